@@ -1,0 +1,1 @@
+// Intentionally empty: keeps a header-only module linkable.
