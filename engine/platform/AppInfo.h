@@ -1,0 +1,23 @@
+// The application's version and its few requests to the operating system: open an address in the
+// browser, quit.
+#pragma once
+
+#include <string>
+
+namespace wb {
+
+/// Application-level platform services.
+class AppInfo {
+  public:
+    /// The version string set at build time (WB_VERSION), e.g. "0.1.0".
+    static std::string version();
+    /// Opens url in the system browser. Only http, https and mailto addresses are accepted, so data
+    /// cannot make the system open local files or programs. false when refused or when it fails.
+    static bool openUrl(const std::string& url);
+    /// True when url has an accepted scheme and no control characters.
+    static bool isOpenableUrl(const std::string& url);
+    /// Asks the main loop to quit by posting a quit event; false when the event queue refused it.
+    static bool requestQuit();
+};
+
+}  // namespace wb
