@@ -1,0 +1,41 @@
+// The main loop: a window (or the headless runner), input, the frame tick, drawing and presenting.
+// The game describes itself with a GameDescription and hands over to runApplication.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/app/CommandLine.h"
+
+namespace wb {
+
+/// A named choice the runner accepts on the command line (--planet NAME, --weapon NAME).
+struct Selection {
+    std::string option;                               ///< "planet"
+    std::function<std::vector<std::string>()> names;  ///< the accepted names
+};
+
+/// What the game tells the engine about itself.
+struct GameDescription {
+    std::function<void()> registerScenes;  ///< registers every scene recipe
+    std::string firstScene;                ///< the scene a player starts in
+    std::vector<Selection> selections;     ///< runner selections
+    std::function<void()> onStarted;       ///< after settings are open, before the first scene
+};
+
+/// The selections given on the command line, for game code to apply at scene start.
+class LaunchOptions {
+public:
+    /// The name given for an option ("" when none).
+    static std::string selection(const std::string& option);
+    /// True when running headless.
+    static bool headless();
+    /// Engine use.
+    static void set(const CommandLine& cl);
+};
+
+/// Runs the game; returns the process exit code (0 fine, 1 failure, 2 bad command line or names).
+int runApplication(int argc, const char* const* argv, const GameDescription& game);
+
+}  // namespace wb

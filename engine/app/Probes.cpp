@@ -1,0 +1,43 @@
+#include "engine/app/Probes.h"
+
+#include <map>
+
+#include "engine/core/Log.h"
+
+namespace wb {
+namespace {
+std::map<std::string, Probes::Reader>& table() {
+    static std::map<std::string, Probes::Reader> t;
+    return t;
+}
+}  // namespace
+
+void Probes::add(const std::string& name, Reader reader) { table()[name] = std::move(reader); }
+void Probes::remove(const std::string& name) { table().erase(name); }
+
+std::vector<std::string> Probes::names() {
+    std::vector<std::string> out;
+    for (auto& [k, v] : table()) out.push_back(k);
+    return out;
+}
+
+nlohmann::json Probes::read(const std::string& name) {
+    auto it = table().find(name);
+    if (it == table().end()) return nullptr;
+    try {
+        return it->second();
+    } catch (const std::exception& e) {
+        Log::warning("probe " + name + " failed: " + e.what());
+        return nullptr;
+    }
+}
+
+nlohmann::json Probes::readAll() {
+    nlohmann::json out = nlohmann::json::object();
+    for (auto& [k, v] : table()) out[k] = read(k);
+    return out;
+}
+
+void Probes::clear() { table().clear(); }
+
+}  // namespace wb

@@ -1,0 +1,21 @@
+#include "game/scenes/Scenes.h"
+
+#include "engine/app/Probes.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "game/scenes/EmptyScene.h"
+
+namespace game {
+
+wb::GameDescription describeGame() {
+    wb::GameDescription g;
+    g.registerScenes = [] {
+        wb::SceneManager::registerScene("empty", buildEmptyScene);
+        wb::Probes::add("time.scale", [] { return wb::Time::timeScale(); });
+        wb::Probes::add("time.frame", [] { return wb::Time::frameCount(); });
+    };
+    g.firstScene = "empty";
+    return g;
+}
+
+}  // namespace game
