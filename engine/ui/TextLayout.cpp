@@ -107,8 +107,14 @@ TextLayout::Pass TextLayout::run(std::string_view utf8, const TextLayoutSettings
         settings.wrap && settings.boxWidth > 0 ? settings.boxWidth : std::numeric_limits<float>::infinity();
     for (size_t i = 0; i < pass.paragraphs.size(); ++i)
         breakParagraph(pass.paragraphs[i], i, maxWidth, pass.spans);
+    FontFace* uniform =
+        settings.uniformLineHeight ? shaper_.fonts().face({FontRole::Sans}, pixelSize) : nullptr;
     for (const Span& s : pass.spans) {
         pass.lines.push_back(shaper_.shapeLine(pass.paragraphs[s.paragraph], s.start, s.end));
+        if (uniform != nullptr) {
+            pass.lines.back().ascent = uniform->ascender();
+            pass.lines.back().descent = uniform->descender();
+        }
         pass.width = std::max(pass.width, pass.lines.back().width);
         pass.height += lineHeight(pass.lines.back(), settings.lineSpacing);
         if (s.forced) ++pass.forcedBreaks;
@@ -197,6 +203,10 @@ TextLayoutResult TextLayout::build(std::string_view utf8, const TextLayoutSettin
                 line = shaper_.shapeLine(p, s.start, end, true);
                 if (line.width <= room + kSlack || end == s.start) break;
                 end = previousBoundary(p, end, s.start);
+            }
+            if (settings.uniformLineHeight) {
+                line.ascent = pass.lines[k].ascent;
+                line.descent = pass.lines[k].descent;
             }
             pass.lines[k] = std::move(line);
             result.truncated = true;

@@ -38,6 +38,9 @@ struct TextLayoutSettings {
     bool naturalAlign = true;                  ///< Left and Right swap in right-to-left paragraphs
     TextVerticalAlign verticalAlign = TextVerticalAlign::Top;  ///< vertical alignment
     float lineSpacing = 1.0f;                                  ///< multiple of each line's natural height
+    /// Lines take Noto Sans's height whatever faces they use, so one box fits every language (Arabic's
+    /// own metrics are half as tall again); false makes each line as tall as its tallest face.
+    bool uniformLineHeight = true;
     bool autoSize = false;                          ///< pick the largest size in [min, max] that fits
     int minPixelSize = 10;                          ///< smallest auto size, pixels
     int maxPixelSize = 72;                          ///< largest auto size, pixels
