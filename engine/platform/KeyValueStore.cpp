@@ -134,19 +134,19 @@ KeyValueStore::OpenResult KeyValueStore::openFile(std::string& reason) {
             return OpenResult::Unreadable;
         }
     }
-    if (!loadRows(reason)) {
-        const bool unreadable = isUnreadable(sqlite3_errcode(db_));
-        closeFile();
-        return unreadable ? OpenResult::Unreadable : OpenResult::Failed;
-    }
-    return OpenResult::Ok;
+    const OpenResult loaded = loadRows(reason);
+    if (loaded != OpenResult::Ok) closeFile();
+    return loaded;
 }
 
-bool KeyValueStore::loadRows(std::string& reason) {
+KeyValueStore::OpenResult KeyValueStore::loadRows(std::string& reason) {
     Statement query(db_, "SELECT key, type, value FROM prefs");
     if (!query.ok()) {
-        reason = sqlite3_errmsg(db_);
-        return false;
+        // A database whose "prefs" table has other columns is some other program's file.
+        reason = fmt::format("not a settings store: {}", sqlite3_errmsg(db_));
+        return isUnreadable(query.prepareCode()) || (query.prepareCode() & 0xff) == SQLITE_ERROR
+                   ? OpenResult::Unreadable
+                   : OpenResult::Failed;
     }
     sqlite3_stmt* stmt = query.get();
     int rc;
@@ -180,9 +180,9 @@ bool KeyValueStore::loadRows(std::string& reason) {
     }
     if (rc != SQLITE_DONE) {
         reason = sqlite3_errmsg(db_);
-        return false;
+        return isUnreadable(rc) ? OpenResult::Unreadable : OpenResult::Failed;
     }
-    return true;
+    return OpenResult::Ok;
 }
 
 void KeyValueStore::closeFile() {

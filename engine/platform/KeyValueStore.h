@@ -62,7 +62,7 @@ class KeyValueStore {
     enum class OpenResult { Ok, Unreadable, Failed };
 
     OpenResult openFile(std::string& reason);
-    bool loadRows(std::string& reason);
+    OpenResult loadRows(std::string& reason);
     void closeFile();
     void moveAside(const std::string& reason);
     void set(const std::string& key, Value value);

@@ -35,13 +35,18 @@ struct Tables {
 
 constexpr Tables makeTables() {
     Tables t{};
+    // Powers of the generator 3 give logarithms, so each inverse is one lookup (cheap enough for every
+    // compiler's constant-evaluation budget).
+    std::uint8_t power[255]{}, log[256]{};
+    std::uint8_t x = 1;
+    for (int i = 0; i < 255; ++i) {
+        power[i] = x;
+        log[x] = static_cast<std::uint8_t>(i);
+        x = static_cast<std::uint8_t>(x ^ xtime(x));  // x * 3
+    }
     for (int i = 0; i < 256; ++i) {
         const auto a = static_cast<std::uint8_t>(i);
-        // a^254 is the inverse of a (and maps 0 to 0, as Rijndael wants).
-        std::uint8_t inverse = 1;
-        for (int k = 0; k < 254; ++k)
-            inverse = gfMul(inverse, a);
-        if (a == 0) inverse = 0;
+        const std::uint8_t inverse = a == 0 ? 0 : power[(255 - log[a]) % 255];
         const auto s = static_cast<std::uint8_t>(inverse ^ rotl8(inverse, 1) ^ rotl8(inverse, 2) ^
                                                  rotl8(inverse, 3) ^ rotl8(inverse, 4) ^ 0x63);
         t.sbox[i] = s;
@@ -57,7 +62,8 @@ constexpr Tables makeTables() {
 }
 
 constexpr Tables kTables = makeTables();
-static_assert(kTables.sbox[0x00] == 0x63 && kTables.sbox[0x53] == 0xed, "S-box derivation is wrong");
+static_assert(kTables.sbox[0x00] == 0x63 && kTables.sbox[0x53] == 0xed && kTables.inverseSbox[0x63] == 0x00,
+              "S-box derivation is wrong");
 
 // Row r moves left by kShift[r] columns. With an 8-column block Rijndael uses the offsets 1, 3 and 4
 // for rows 1 to 3 (AES's 1, 2, 3 only hold for 4 columns); getting this wrong still gives a

@@ -144,6 +144,13 @@ TEST(KeyValueStore, UnreadableFileIsMovedAsideAndStoreStartsEmpty) {
              writeLargeStore(p);
              overwrite(p, 4096 * 3 + 8, 2000);
          }},
+        {"another program's database",
+         [](const std::string& p) {
+             sqlite3* db = nullptr;
+             sqlite3_open(p.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE prefs(name TEXT, data BLOB)", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
         {"truncated to half",
          [](const std::string& p) {
              writeLargeStore(p);
