@@ -1,0 +1,308 @@
+#include "engine/audio/AudioClip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <optional>
+
+#include <fmt/format.h>
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
+namespace wb {
+namespace {
+
+struct Decoded {
+    std::vector<std::int16_t> samples;
+    int channels = 0;
+    int sampleRate = 0;
+};
+
+// Decoding reports the first reason a file cannot be used; the caller turns it into one log line.
+struct DecodeError {
+    std::string reason;
+};
+
+std::uint16_t readU16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+std::uint32_t readU32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+std::int16_t fromUnit(double v) {
+    if (!(v == v)) return 0;  // NaN
+    v = std::clamp(v, -1.0, 1.0);
+    return static_cast<std::int16_t>(std::lround(v * 32767.0));
+}
+
+constexpr std::uint16_t kWavPcm = 1;
+constexpr std::uint16_t kWavFloat = 3;
+constexpr std::uint16_t kWavExtensible = 0xFFFE;
+
+std::optional<Decoded> decodeWav(const std::uint8_t* data, std::size_t size, DecodeError& error) {
+    if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) {
+        error.reason = "not a RIFF/WAVE file";
+        return std::nullopt;
+    }
+    const std::uint8_t* fmtChunk = nullptr;
+    std::uint32_t fmtSize = 0;
+    const std::uint8_t* dataChunk = nullptr;
+    std::uint32_t dataSize = 0;
+
+    std::size_t pos = 12;
+    while (pos + 8 <= size) {
+        const std::uint8_t* header = data + pos;
+        const std::uint32_t chunkSize = readU32(header + 4);
+        const std::size_t available = size - pos - 8;
+        if (std::memcmp(header, "fmt ", 4) == 0) {
+            if (chunkSize > available) {
+                error.reason = "truncated fmt chunk";
+                return std::nullopt;
+            }
+            fmtChunk = header + 8;
+            fmtSize = chunkSize;
+        } else if (std::memcmp(header, "data", 4) == 0) {
+            if (chunkSize > available) {
+                error.reason =
+                    fmt::format("truncated data chunk (declares {} bytes, {} present)", chunkSize, available);
+                return std::nullopt;
+            }
+            dataChunk = header + 8;
+            dataSize = chunkSize;
+            break;
+        } else if (chunkSize > available) {
+            break;  // a damaged trailing chunk we do not need; the data chunk decides below
+        }
+        pos += 8 + static_cast<std::size_t>(chunkSize) + (chunkSize & 1u);  // chunks are word-aligned
+    }
+    if (!fmtChunk || fmtSize < 16) {
+        error.reason = "no fmt chunk";
+        return std::nullopt;
+    }
+    if (!dataChunk) {
+        error.reason = "no data chunk";
+        return std::nullopt;
+    }
+
+    std::uint16_t format = readU16(fmtChunk);
+    const int channels = readU16(fmtChunk + 2);
+    const std::uint32_t sampleRate = readU32(fmtChunk + 4);
+    const int bits = readU16(fmtChunk + 14);
+    if (format == kWavExtensible) {
+        if (fmtSize < 26) {
+            error.reason = "extensible fmt chunk too short";
+            return std::nullopt;
+        }
+        format = readU16(fmtChunk + 24);  // the first two bytes of the sub-format GUID are the format code
+    }
+    if (format != kWavPcm && format != kWavFloat) {
+        error.reason = fmt::format("unsupported sample format {}", format);
+        return std::nullopt;
+    }
+    if (channels != 1 && channels != 2) {
+        error.reason = fmt::format("unsupported channel count {}", channels);
+        return std::nullopt;
+    }
+    if (sampleRate < 1000 || sampleRate > 384000) {
+        error.reason = fmt::format("unsupported sample rate {}", sampleRate);
+        return std::nullopt;
+    }
+    const bool pcmOk = format == kWavPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+    const bool floatOk = format == kWavFloat && (bits == 32 || bits == 64);
+    if (!pcmOk && !floatOk) {
+        error.reason = fmt::format("unsupported {} bits per sample", bits);
+        return std::nullopt;
+    }
+
+    const std::size_t bytesPerSample = static_cast<std::size_t>(bits) / 8;
+    const std::size_t frameBytes = bytesPerSample * static_cast<std::size_t>(channels);
+    const std::size_t count = (dataSize / frameBytes) * static_cast<std::size_t>(channels);
+    if (count == 0) {
+        error.reason = "no samples";
+        return std::nullopt;
+    }
+    Decoded out;
+    out.channels = channels;
+    out.sampleRate = static_cast<int>(sampleRate);
+    out.samples.resize(count);
+    const std::uint8_t* p = dataChunk;
+    for (std::size_t i = 0; i < count; ++i, p += bytesPerSample) {
+        std::int16_t s = 0;
+        if (format == kWavFloat) {
+            if (bits == 32) {
+                float f;
+                std::memcpy(&f, p, 4);
+                s = fromUnit(f);
+            } else {
+                double d;
+                std::memcpy(&d, p, 8);
+                s = fromUnit(d);
+            }
+        } else if (bits == 8) {
+            s = static_cast<std::int16_t>((static_cast<int>(p[0]) - 128) * 256);  // 8-bit WAV is unsigned
+        } else {
+            // Keep the 16 most significant bits of wider samples.
+            s = static_cast<std::int16_t>(readU16(p + bytesPerSample - 2));
+        }
+        out.samples[i] = s;
+    }
+    return out;
+}
+
+std::optional<Decoded> decodeOgg(const std::uint8_t* data, std::size_t size, DecodeError& error) {
+    if (size > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        error.reason = "file too large";
+        return std::nullopt;
+    }
+    int channels = 0;
+    int sampleRate = 0;
+    short* output = nullptr;
+    const int frames =
+        stb_vorbis_decode_memory(data, static_cast<int>(size), &channels, &sampleRate, &output);
+    if (frames <= 0 || !output) {
+        std::free(output);
+        error.reason = "damaged Ogg Vorbis stream";
+        return std::nullopt;
+    }
+    if (channels != 1 && channels != 2) {
+        std::free(output);
+        error.reason = fmt::format("unsupported channel count {}", channels);
+        return std::nullopt;
+    }
+    Decoded out;
+    out.channels = channels;
+    out.sampleRate = sampleRate;
+    out.samples.assign(output,
+                       output + static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels));
+    std::free(output);
+    return out;
+}
+
+std::shared_ptr<const AudioClip> emptyClip(std::string name) {
+    return std::make_shared<const AudioClip>(std::move(name), std::vector<std::int16_t>{}, 0, 0);
+}
+
+bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>>& cache() {
+    static std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips;
+    return clips;
+}
+
+}  // namespace
+
+AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int channels, int sampleRate)
+    : name_(std::move(name)), samples_(std::move(samples)), channels_(channels), sampleRate_(sampleRate) {
+    if (samples_.empty()) {
+        channels_ = 0;
+        sampleRate_ = 0;
+    }
+}
+
+AudioClip::~AudioClip() {
+    if (buffer_ == 0) return;
+    if (AudioDevice* device = AudioDevice::current()) device->deleteBuffer(buffer_, bufferEpoch_);
+}
+
+float AudioClip::length() const {
+    return sampleRate_ > 0 ? static_cast<float>(frameCount()) / static_cast<float>(sampleRate_) : 0.0f;
+}
+
+unsigned AudioClip::alBuffer() const {
+    if (empty()) return 0;
+    AudioDevice& device = AudioDevice::instance();
+    if (!device.hasOutput()) return 0;
+    if (buffer_ == 0 || bufferEpoch_ != device.epoch()) {
+        // A buffer from an earlier epoch died with its device: upload again.
+        buffer_ = device.createBuffer(samples_.data(), samples_.size(), channels_, sampleRate_);
+        bufferEpoch_ = device.epoch();
+    }
+    return buffer_;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::fromSamples(std::vector<std::int16_t> samples, int channels,
+                                                        int sampleRate, std::string name) {
+    if ((channels != 1 && channels != 2) || sampleRate <= 0 || samples.size() % channels != 0) {
+        Log::error(fmt::format("AudioClip: '{}' has an invalid sample layout", name));
+        return emptyClip(std::move(name));
+    }
+    return std::make_shared<const AudioClip>(std::move(name), std::move(samples), channels, sampleRate);
+}
+
+std::shared_ptr<const AudioClip> AudioClip::fromMemory(const std::uint8_t* data, std::size_t size,
+                                                       std::string name) {
+    DecodeError error;
+    std::optional<Decoded> decoded;
+    if (!data || size < 4) {
+        error.reason = "file is empty or too short";
+    } else if (std::memcmp(data, "RIFF", 4) == 0) {
+        decoded = decodeWav(data, size, error);
+    } else if (std::memcmp(data, "OggS", 4) == 0) {
+        decoded = decodeOgg(data, size, error);
+    } else {
+        error.reason = "neither a WAV nor an Ogg Vorbis file";
+    }
+    if (!decoded) {
+        Log::error(fmt::format("AudioClip: cannot decode '{}': {}", name, error.reason));
+        return emptyClip(std::move(name));
+    }
+    return std::make_shared<const AudioClip>(std::move(name), std::move(decoded->samples), decoded->channels,
+                                             decoded->sampleRate);
+}
+
+std::shared_ptr<const AudioClip> AudioClip::fromFile(const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    if (!readWholeFile(path, bytes)) {
+        Log::error(fmt::format("AudioClip: cannot open '{}'", path));
+        return emptyClip(path);
+    }
+    return fromMemory(bytes.data(), bytes.size(), path);
+}
+
+std::shared_ptr<const AudioClip> AudioClip::load(std::string_view resourcePath) {
+    auto& clips = cache();
+    if (auto it = clips.find(resourcePath); it != clips.end()) return it->second;
+
+    // An explicit extension is found as given; a bare name tries the formats we decode.
+    const std::string path = Resources::find(resourcePath, {"", ".wav", ".ogg"});
+    std::shared_ptr<const AudioClip> clip;
+    if (path.empty()) {
+        Log::error(fmt::format("AudioClip: no sound '{}' (tried .wav and .ogg under {})", resourcePath,
+                               Resources::root()));
+        clip = emptyClip(std::string(resourcePath));
+    } else {
+        std::vector<std::uint8_t> bytes;
+        if (!readWholeFile(path, bytes)) {
+            Log::error(fmt::format("AudioClip: cannot open '{}'", path));
+            clip = emptyClip(std::string(resourcePath));
+        } else {
+            clip = fromMemory(bytes.data(), bytes.size(), std::string(resourcePath));
+        }
+    }
+    // Failures are cached too, so a sound asked for every frame logs its error once.
+    clips.emplace(std::string(resourcePath), clip);
+    return clip;
+}
+
+void AudioClip::clearCache() {
+    cache().clear();
+}
+
+}  // namespace wb
