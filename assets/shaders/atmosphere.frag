@@ -1,0 +1,33 @@
+// Fresnel rim in the global _AtmosphereColour. As _AtmosphereDamage (0..1) rises the air turns smoky
+// brown-grey and thins out.
+#pragma wb_queue additive
+#include "common.glsl"
+
+uniform vec4 _AtmosphereColour;
+uniform float _AtmosphereDamage;
+uniform float _RimPower;      // sharpness of the rim (0 means 3)
+uniform float _RimIntensity;  // brightness (0 means 1)
+
+in vec3 v_worldPos;
+in vec3 v_worldNormal;
+out vec4 fragColor;
+
+void main() {
+    vec3 n = normalize(v_worldNormal);
+    vec3 v = normalize(wb_CameraPos.xyz - v_worldPos);
+    float facing = clamp(dot(n, v), 0.0, 1.0);
+    float power = _RimPower > 0.0 ? _RimPower : 3.0;
+    float rim = pow(1.0 - facing, power);
+    // Fade out at the shell's own silhouette so the halo ends softly instead of at a hard circle.
+    rim *= smoothstep(0.0, 0.22, facing);
+    // The rim is lit by the sun: bright on the day side, a faint glow on the night side.
+    float day = clamp(dot(n, wb_SunDir.xyz) * 0.8 + 0.35, 0.05, 1.0);
+
+    float damage = clamp(_AtmosphereDamage, 0.0, 1.0);
+    vec3 air = _AtmosphereColour.rgb == vec3(0.0) ? vec3(0.35, 0.6, 1.0) : _AtmosphereColour.rgb;
+    vec3 smoke = vec3(0.36, 0.31, 0.27);
+    vec3 color = mix(air, smoke, smoothstep(0.0, 0.7, damage));
+    float thickness = 1.0 - 0.75 * damage;
+    float intensity = _RimIntensity > 0.0 ? _RimIntensity : 1.0;
+    fragColor = vec4(color * rim * day * thickness * intensity * 2.2, 0.0);
+}

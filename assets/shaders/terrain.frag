@@ -1,0 +1,77 @@
+// Voxel terrain. Vertex colour: red = impact glow (0..3), blue = temperature (0 = plain rock; heat glows
+// deep red -> orange -> yellow-white; below 0 the rock frosts over). Green and alpha are unused here.
+#include "common.glsl"
+#include "noise.glsl"
+
+uniform vec4 _RockA;          // main strata colour
+uniform vec4 _RockB;          // second strata colour
+uniform vec4 _RockC;          // veins / patches
+uniform float _StrataScale;   // strata bands per world unit of radius
+uniform float _NoiseScale;    // size of the rock's mottling
+uniform float _HeatScale;     // temperature that reads as "fully orange" is 1 / _HeatScale
+uniform float _GlowStrength;  // emissive multiplier for heat and impacts
+
+in vec3 v_worldPos;
+in vec3 v_worldNormal;
+in vec3 v_objectPos;
+in vec3 v_objectNormal;
+in vec4 v_color;
+
+out vec4 fragColor;
+
+vec3 heatColor(float h) {
+    vec3 deepRed = vec3(0.55, 0.03, 0.01);
+    vec3 orange = vec3(1.0, 0.38, 0.06);
+    vec3 white = vec3(1.0, 0.86, 0.62);
+    vec3 c = mix(deepRed, orange, smoothstep(0.15, 1.0, h));
+    return mix(c, white, smoothstep(1.0, 2.2, h));
+}
+
+void main() {
+    vec3 n = normalize(v_worldNormal);
+    vec3 p = v_objectPos;
+    float noiseScale = _NoiseScale > 0.0 ? _NoiseScale : 0.35;
+    float strataScale = _StrataScale > 0.0 ? _StrataScale : 0.45;
+
+    // Strata: bands by distance from the core, warped by noise so they wander like sediment.
+    float warp = wbFbm(p * noiseScale);
+    float r = length(p);
+    float band = sin((r * strataScale + warp * 2.5) * 6.2831853) * 0.5 + 0.5;
+    vec3 rock = mix(_RockA.rgb, _RockB.rgb, smoothstep(0.25, 0.75, band));
+
+    // Patches of the third colour, and a triplanar-ish grain picked by the surface orientation.
+    float patches = smoothstep(0.55, 0.75, wbFbm(p * noiseScale * 0.6 + 7.3));
+    rock = mix(rock, _RockC.rgb, patches * 0.8);
+    vec3 an = abs(normalize(v_objectNormal + 1e-4));
+    an = an * an * an;
+    an /= (an.x + an.y + an.z);
+    float grain = wbValueNoise(p.yzx * 3.1) * an.x + wbValueNoise(p.zxy * 3.1 + 5.0) * an.y +
+                  wbValueNoise(p * 3.1 + 11.0) * an.z;
+    rock *= 0.82 + 0.36 * grain;
+
+    float temperature = v_color.b;
+    float impact = max(v_color.r, 0.0);
+    float h = max(temperature, 0.0) * (_HeatScale > 0.0 ? _HeatScale : 1.0);
+    float frost = smoothstep(0.0, 0.35, -temperature);
+
+    // Hot rock chars dark before it glows; frozen rock turns pale icy blue.
+    rock *= 1.0 - 0.6 * smoothstep(0.0, 0.8, h);
+    vec3 ice = vec3(0.70, 0.85, 1.0) * (0.9 + 0.2 * grain);
+    vec3 albedo = mix(rock, ice, frost);
+
+    vec3 light = wbDiffuseLight(n, v_worldPos, 0.15) + wb_Ambient.rgb;
+    vec3 color = albedo * light;
+    float specPower = mix(16.0, 90.0, frost);
+    float specAmount = mix(0.06, 0.9, frost);
+    color += wb_SunColor.rgb * wbSunSpecular(n, v_worldPos, specPower) * specAmount;
+
+    float glowStrength = _GlowStrength > 0.0 ? _GlowStrength : 1.0;
+    // Heat: the cracks (dark grain) glow first, the whole surface once it is very hot.
+    float heatMask = smoothstep(0.0, 0.35, h) * mix(1.0 - grain * 0.6, 1.0, smoothstep(0.8, 1.6, h));
+    color += heatColor(h) * heatMask * (0.6 + 1.4 * h) * glowStrength;
+    // Impact glow: orange-white, brighter than heat so fresh hits stand out.
+    vec3 impactColor = mix(vec3(1.0, 0.45, 0.12), vec3(1.0, 0.92, 0.8), clamp(impact / 3.0, 0.0, 1.0));
+    color += impactColor * impact * 1.3 * glowStrength;
+
+    fragColor = vec4(color, 1.0);
+}

@@ -1,0 +1,273 @@
+#include "engine/render/Mesh.h"
+
+#include <GLES3/gl3.h>
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/render/GraphicsDevice.h"
+
+namespace wb {
+namespace {
+
+constexpr size_t kMaxIndex16 = 65535;
+// Interleaved layout: position 3, normal 3, colour 4, uv 2.
+constexpr int kFloatsPerVertex = 12;
+
+const std::vector<std::uint32_t>& emptyIndices() {
+    static const std::vector<std::uint32_t> empty;
+    return empty;
+}
+
+}  // namespace
+
+Mesh::~Mesh() {
+    release();
+}
+
+void Mesh::release() {
+    if (generation_ == GraphicsDevice::contextGeneration()) {
+        if (vao_) glDeleteVertexArrays(1, &vao_);
+        if (vbo_) glDeleteBuffers(1, &vbo_);
+        if (ibo_) glDeleteBuffers(1, &ibo_);
+    }
+    vao_ = vbo_ = ibo_ = 0;
+    vboCapacity_ = iboCapacity_ = 0;
+}
+
+void Mesh::clear() {
+    vertices_.clear();
+    normals_.clear();
+    colors_.clear();
+    uvs_.clear();
+    subMeshes_.clear();
+    bounds_ = {};
+    dirty_ = true;
+}
+
+bool Mesh::setVertices(std::vector<glm::vec3> vertices) {
+    if (indexFormat_ == IndexFormat::UInt16 && vertices.size() > kMaxIndex16) {
+        Log::error(fmt::format("Mesh: {} vertices need 32-bit indices (setIndexFormat(IndexFormat::UInt32))",
+                               vertices.size()));
+        return false;
+    }
+    if (vertices.size() < vertices_.size()) {
+        // Triangles that would point past the new vertex list are dropped rather than drawn from garbage.
+        for (auto& s : subMeshes_) {
+            if (!s.empty() && *std::max_element(s.begin(), s.end()) >= vertices.size()) {
+                Log::error("Mesh: fewer vertices than the triangles use; those triangles were cleared");
+                s.clear();
+            }
+        }
+    }
+    vertices_ = std::move(vertices);
+    recalculateBounds();
+    dirty_ = true;
+    return true;
+}
+
+void Mesh::setNormals(std::vector<glm::vec3> normals) {
+    normals_ = std::move(normals);
+    dirty_ = true;
+}
+
+void Mesh::setColors(std::vector<glm::vec4> colors) {
+    colors_ = std::move(colors);
+    dirty_ = true;
+}
+
+void Mesh::setUVs(std::vector<glm::vec2> uvs) {
+    uvs_ = std::move(uvs);
+    dirty_ = true;
+}
+
+void Mesh::setSubMeshCount(int count) {
+    subMeshes_.resize(static_cast<size_t>(std::max(0, count)));
+    dirty_ = true;
+}
+
+bool Mesh::setTriangles(std::vector<std::uint32_t> indices, int subMesh) {
+    if (subMesh < 0) return false;
+    if (indices.size() % 3 != 0) {
+        Log::error(fmt::format("Mesh: {} indices is not a whole number of triangles", indices.size()));
+        return false;
+    }
+    for (std::uint32_t i : indices) {
+        if (i >= vertices_.size()) {
+            Log::error(fmt::format("Mesh: index {} is past the {} vertices", i, vertices_.size()));
+            return false;
+        }
+    }
+    if (subMesh >= subMeshCount()) subMeshes_.resize(static_cast<size_t>(subMesh) + 1);
+    subMeshes_[static_cast<size_t>(subMesh)] = std::move(indices);
+    dirty_ = true;
+    return true;
+}
+
+bool Mesh::setIndexFormat(IndexFormat format) {
+    if (format == IndexFormat::UInt16 && vertices_.size() > kMaxIndex16) {
+        Log::error(fmt::format("Mesh: {} vertices do not fit 16-bit indices", vertices_.size()));
+        return false;
+    }
+    indexFormat_ = format;
+    dirty_ = true;
+    return true;
+}
+
+const std::vector<std::uint32_t>& Mesh::triangles(int subMesh) const {
+    if (subMesh < 0 || subMesh >= subMeshCount()) return emptyIndices();
+    return subMeshes_[static_cast<size_t>(subMesh)];
+}
+
+std::vector<std::uint32_t> Mesh::allTriangles() const {
+    std::vector<std::uint32_t> all;
+    for (const auto& s : subMeshes_)
+        all.insert(all.end(), s.begin(), s.end());
+    return all;
+}
+
+void Mesh::recalculateNormals() {
+    std::vector<glm::vec3> normals(vertices_.size(), glm::vec3(0.0f));
+    for (const auto& s : subMeshes_) {
+        for (size_t t = 0; t + 2 < s.size(); t += 3) {
+            const glm::vec3& a = vertices_[s[t]];
+            const glm::vec3& b = vertices_[s[t + 1]];
+            const glm::vec3& c = vertices_[s[t + 2]];
+            // Unnormalised, so larger faces weigh more; clockwise corners give an outward normal here.
+            const glm::vec3 n = glm::cross(b - a, c - a);
+            normals[s[t]] += n;
+            normals[s[t + 1]] += n;
+            normals[s[t + 2]] += n;
+        }
+    }
+    for (auto& n : normals) {
+        const float len = glm::length(n);
+        n = len > 1e-20f ? n / len : glm::vec3(0.0f, 1.0f, 0.0f);
+    }
+    normals_ = std::move(normals);
+    dirty_ = true;
+}
+
+void Mesh::recalculateBounds() {
+    if (vertices_.empty()) {
+        bounds_ = {};
+        return;
+    }
+    glm::vec3 lo = vertices_[0], hi = vertices_[0];
+    for (const auto& v : vertices_) {
+        lo = glm::min(lo, v);
+        hi = glm::max(hi, v);
+    }
+    bounds_.center = (lo + hi) * 0.5f;
+    bounds_.extents = (hi - lo) * 0.5f;
+}
+
+void Mesh::upload() {
+    if (!dirty_ && vao_) return;
+    if (vao_ && generation_ != GraphicsDevice::contextGeneration()) {
+        // The buffers belonged to a context that has gone; start again in the current one.
+        vao_ = vbo_ = ibo_ = 0;
+        vboCapacity_ = iboCapacity_ = 0;
+    }
+    if (!vao_) {
+        generation_ = GraphicsDevice::contextGeneration();
+        glGenVertexArrays(1, &vao_);
+        glGenBuffers(1, &vbo_);
+        glGenBuffers(1, &ibo_);
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+        const GLsizei stride = kFloatsPerVertex * sizeof(float);
+        glEnableVertexAttribArray(Position);
+        glVertexAttribPointer(Position, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(Normal);
+        glVertexAttribPointer(Normal, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(Color);
+        glVertexAttribPointer(Color, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(6 * sizeof(float)));
+        glEnableVertexAttribArray(TexCoord);
+        glVertexAttribPointer(TexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(10 * sizeof(float)));
+    } else {
+        glBindVertexArray(vao_);
+    }
+
+    const size_t n = vertices_.size();
+    const bool hasNormals = normals_.size() == n;
+    const bool hasColors = colors_.size() == n;
+    const bool hasUVs = uvs_.size() == n;
+    staging_.resize(n * kFloatsPerVertex);
+    float* out = staging_.data();
+    for (size_t i = 0; i < n; ++i, out += kFloatsPerVertex) {
+        std::memcpy(out, &vertices_[i], 3 * sizeof(float));
+        const glm::vec3 nrm = hasNormals ? normals_[i] : glm::vec3(0.0f);
+        std::memcpy(out + 3, &nrm, 3 * sizeof(float));
+        const glm::vec4 col = hasColors ? colors_[i] : glm::vec4(1.0f);
+        std::memcpy(out + 6, &col, 4 * sizeof(float));
+        const glm::vec2 uv = hasUVs ? uvs_[i] : glm::vec2(0.0f);
+        std::memcpy(out + 10, &uv, 2 * sizeof(float));
+    }
+    const size_t vboBytes = staging_.size() * sizeof(float);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    if (vboBytes > vboCapacity_) {
+        // Grow with headroom so a chunk that gains a few triangles does not reallocate every frame.
+        vboCapacity_ = vboBytes + vboBytes / 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_DYNAMIC_DRAW);
+    } else if (vboBytes > 0) {
+        // Orphan the old storage so the driver need not wait for draws still reading it.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (vboBytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vboBytes), staging_.data());
+
+    const size_t indexSize = indexFormat_ == IndexFormat::UInt16 ? 2 : 4;
+    size_t totalIndices = 0;
+    for (const auto& s : subMeshes_)
+        totalIndices += s.size();
+    indexStaging_.resize(totalIndices * indexSize);
+    subMeshOffsets_.clear();
+    size_t offset = 0;
+    for (const auto& s : subMeshes_) {
+        subMeshOffsets_.push_back(offset);
+        if (indexSize == 4) {
+            std::memcpy(indexStaging_.data() + offset, s.data(), s.size() * 4);
+        } else {
+            auto* dst = reinterpret_cast<std::uint16_t*>(indexStaging_.data() + offset);
+            for (size_t i = 0; i < s.size(); ++i)
+                dst[i] = static_cast<std::uint16_t>(s[i]);
+        }
+        offset += s.size() * indexSize;
+    }
+    const size_t iboBytes = indexStaging_.size();
+    if (iboBytes > iboCapacity_) {
+        iboCapacity_ = iboBytes + iboBytes / 2;
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(iboCapacity_), nullptr,
+                     GL_DYNAMIC_DRAW);
+    } else if (iboBytes > 0) {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(iboCapacity_), nullptr,
+                     GL_DYNAMIC_DRAW);
+    }
+    if (iboBytes > 0) {
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(iboBytes), indexStaging_.data());
+    }
+    glBindVertexArray(0);
+    dirty_ = false;
+    ++uploadCount_;
+}
+
+void Mesh::draw(int subMesh) {
+    if (subMesh < 0 || subMesh >= subMeshCount()) return;
+    upload();
+    const auto& indices = subMeshes_[static_cast<size_t>(subMesh)];
+    if (indices.empty()) return;
+    glBindVertexArray(vao_);
+    const GLenum type = indexFormat_ == IndexFormat::UInt16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), type,
+                   reinterpret_cast<void*>(subMeshOffsets_[static_cast<size_t>(subMesh)]));
+    glBindVertexArray(0);
+}
+
+}  // namespace wb

@@ -1,0 +1,121 @@
+// Meshes built at run time: positions, normals, float vertex colours, UVs and indexed sub-meshes.
+//
+// Vertex colours are RGBA floats sent to the GPU as GL_FLOAT and never clamped: the game keeps values
+// above 1 and below 0 in them (impact glow, temperature). Winding follows the world's left-handed
+// convention: a triangle is front-facing when its corners run clockwise as seen by the viewer.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+namespace wb {
+
+/// Width of the index buffer: 16-bit meshes hold at most 65535 vertices.
+enum class IndexFormat { UInt16, UInt32 };
+
+/// An axis-aligned box given by centre and half size.
+struct Bounds {
+    glm::vec3 center{0.0f};   ///< centre of the box
+    glm::vec3 extents{0.0f};  ///< half the size on each axis
+    /// Smallest corner.
+    glm::vec3 min() const { return center - extents; }
+    /// Largest corner.
+    glm::vec3 max() const { return center + extents; }
+    /// Full size on each axis.
+    glm::vec3 size() const { return extents * 2.0f; }
+};
+
+/// A triangle mesh on the CPU with a lazily refreshed copy on the GPU. Not copyable (it owns GL buffers);
+/// share through std::shared_ptr.
+class Mesh {
+  public:
+    /// Attribute locations every engine shader declares (see shaders/common.glsl).
+    enum Attribute { Position = 0, Normal = 1, Color = 2, TexCoord = 3 };
+
+    Mesh() = default;
+    ~Mesh();
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    /// Drops all vertex data and sub-meshes; keeps the GL buffers for reuse.
+    void clear();
+
+    /// Replaces the positions; fails (logs, returns false) past 65535 vertices on a 16-bit mesh.
+    bool setVertices(std::vector<glm::vec3> vertices);
+    /// Replaces the normals (one per vertex, or empty).
+    void setNormals(std::vector<glm::vec3> normals);
+    /// Replaces the vertex colours (one per vertex, or empty for white); any float value is kept.
+    void setColors(std::vector<glm::vec4> colors);
+    /// Replaces the texture coordinates (one per vertex, or empty).
+    void setUVs(std::vector<glm::vec2> uvs);
+    /// Sets the number of sub-meshes; new ones start empty, extra ones are dropped.
+    void setSubMeshCount(int count);
+    /// Replaces a sub-mesh's triangle list (three indices per triangle), growing the sub-mesh count as
+    /// needed; fails (logs, returns false, changes nothing) on an index past the vertex count or a length
+    /// that is not a multiple of three.
+    bool setTriangles(std::vector<std::uint32_t> indices, int subMesh = 0);
+    /// Chooses 16- or 32-bit indices; 16 fails (logs, returns false) when there are more than 65535 vertices.
+    bool setIndexFormat(IndexFormat format);
+
+    /// Positions.
+    const std::vector<glm::vec3>& vertices() const { return vertices_; }
+    /// Normals (empty when never set or calculated).
+    const std::vector<glm::vec3>& normals() const { return normals_; }
+    /// Vertex colours (empty means white).
+    const std::vector<glm::vec4>& colors() const { return colors_; }
+    /// Texture coordinates (empty means zero).
+    const std::vector<glm::vec2>& uvs() const { return uvs_; }
+    /// A sub-mesh's indices (empty for an unknown sub-mesh).
+    const std::vector<std::uint32_t>& triangles(int subMesh = 0) const;
+    /// Every sub-mesh's indices, one after another.
+    std::vector<std::uint32_t> allTriangles() const;
+    /// Number of sub-meshes.
+    int subMeshCount() const { return static_cast<int>(subMeshes_.size()); }
+    /// Number of vertices.
+    int vertexCount() const { return static_cast<int>(vertices_.size()); }
+    /// The index width.
+    IndexFormat indexFormat() const { return indexFormat_; }
+
+    /// Smooth normals from the triangles: each vertex gets the area-weighted mean of its faces' normals.
+    void recalculateNormals();
+    /// Recomputes the bounds from the positions (setVertices does this too).
+    void recalculateBounds();
+    /// Local-space bounds of the positions.
+    const Bounds& bounds() const { return bounds_; }
+
+    /// Sends changed data to the GPU (draw does this on demand); reuses the buffers when they are big enough.
+    void upload();
+    /// Draws one sub-mesh with the currently bound program; uploads first if the data changed.
+    void draw(int subMesh = 0);
+    /// Number of uploads so far (lets tests and profiling see re-upload behaviour).
+    int uploadCount() const { return uploadCount_; }
+
+  private:
+    void release();
+
+    std::vector<glm::vec3> vertices_;
+    std::vector<glm::vec3> normals_;
+    std::vector<glm::vec4> colors_;
+    std::vector<glm::vec2> uvs_;
+    std::vector<std::vector<std::uint32_t>> subMeshes_;
+    IndexFormat indexFormat_ = IndexFormat::UInt16;
+    Bounds bounds_;
+
+    bool dirty_ = true;
+    unsigned int vao_ = 0;
+    unsigned int vbo_ = 0;
+    unsigned int ibo_ = 0;
+    size_t vboCapacity_ = 0;
+    size_t iboCapacity_ = 0;
+    std::vector<size_t> subMeshOffsets_;  // byte offsets of each sub-mesh in the index buffer
+    std::vector<float> staging_;
+    std::vector<std::uint8_t> indexStaging_;
+    int uploadCount_ = 0;
+    unsigned int generation_ = 0;
+};
+
+}  // namespace wb

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFile.h"
+#include "engine/render/MeshShapes.h"
+#include "tests/engine/render/RenderTestSupport.h"
+
+using namespace wb;
+
+TEST(MeshShapesTest, EveryShapeIsClosedOutwardAndClockwise) {
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<Mesh>()> make;
+    };
+    const Case cases[] = {
+        {"uvSphere", [] { return MeshShapes::uvSphere(2.0f, 24, 12); }},
+        {"icosphere", [] { return MeshShapes::icosphere(2.0f, 2); }},
+        {"cube", [] { return MeshShapes::cube(2.0f); }},
+        {"cylinder", [] { return MeshShapes::cylinder(1.0f, 2.0f, 16); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto mesh = c.make();
+        const auto& v = mesh->vertices();
+        const auto tris = mesh->allTriangles();
+        ASSERT_FALSE(tris.empty());
+        int inward = 0;
+        for (size_t i = 0; i < tris.size(); i += 3) {
+            const glm::vec3 a = v[tris[i]], b = v[tris[i + 1]], cc = v[tris[i + 2]];
+            // Clockwise seen from outside in the left-handed world: cross(b - a, c - a) points outward.
+            const glm::vec3 n = glm::cross(b - a, cc - a);
+            if (glm::dot(n, (a + b + cc) / 3.0f) <= 0.0f) ++inward;
+        }
+        EXPECT_EQ(inward, 0);
+        // The stored normals agree with the winding.
+        for (size_t i = 0; i < v.size(); ++i)
+            EXPECT_GT(glm::dot(mesh->normals()[i], v[i]), 0.0f);
+    }
+    // The quad faces a camera that looks along +Z.
+    auto quad = MeshShapes::quad();
+    const auto& q = quad->vertices();
+    const auto& t = quad->triangles();
+    EXPECT_LT(glm::cross(q[t[1]] - q[t[0]], q[t[2]] - q[t[0]]).z, 0.0f);
+}
+
+TEST(MeshTest, RecalculatedNormalsOfASphereAreRadial) {
+    auto mesh = MeshShapes::icosphere(3.0f, 3);
+    mesh->setNormals({});
+    mesh->recalculateNormals();
+    for (size_t i = 0; i < mesh->vertices().size(); ++i) {
+        EXPECT_GT(glm::dot(mesh->normals()[i], glm::normalize(mesh->vertices()[i])), 0.999f);
+    }
+    EXPECT_NEAR(mesh->bounds().extents.x, 3.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(mesh->bounds().center), 0.0f, 1e-4f);
+}
+
+TEST(MeshTest, RejectsBadIndicesAndTooManyVerticesFor16Bit) {
+    LogCapture log;
+    Mesh mesh;
+    ASSERT_TRUE(mesh.setVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}}));
+    EXPECT_FALSE(mesh.setTriangles({0, 1, 3}));
+    EXPECT_FALSE(mesh.setTriangles({0, 1}));
+    EXPECT_TRUE(mesh.triangles().empty());
+    EXPECT_TRUE(mesh.setTriangles({0, 1, 2}, 2));
+    EXPECT_EQ(mesh.subMeshCount(), 3);
+
+    std::vector<glm::vec3> many(70000, glm::vec3(0.0f));
+    EXPECT_FALSE(mesh.setVertices(many));
+    EXPECT_EQ(mesh.vertexCount(), 3);
+    ASSERT_TRUE(mesh.setIndexFormat(IndexFormat::UInt32));
+    EXPECT_TRUE(mesh.setVertices(many));
+    EXPECT_FALSE(mesh.setIndexFormat(IndexFormat::UInt16));
+
+    // Shrinking the vertices under existing triangles drops those triangles instead of drawing garbage.
+    EXPECT_TRUE(mesh.setTriangles({0, 69999, 5}));
+    EXPECT_TRUE(mesh.setVertices({{0, 0, 0}, {1, 0, 0}}));
+    EXPECT_TRUE(mesh.triangles().empty());
+    EXPECT_GE(log.lines().size(), 4u);
+}
+
+TEST(MeshFileTest, RoundTripKeepsEveryChannelAndRejectsDamage) {
+    Mesh mesh;
+    mesh.setIndexFormat(IndexFormat::UInt32);
+    mesh.setVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}});
+    mesh.setNormals(std::vector<glm::vec3>(4, glm::vec3(0, 0, -1)));
+    mesh.setColors({{3.0f, 0, -0.5f, 1}, {0, 0, 7.25f, 1}, {1, 1, 1, 1}, {0, 0, 0, 2}});
+    mesh.setUVs({{0, 0}, {0, 1}, {1, 0}, {1, 1}});
+    mesh.setTriangles({0, 1, 2}, 0);
+    mesh.setTriangles({2, 1, 3}, 1);
+
+    const auto bytes = MeshFile::encode(mesh);
+    auto back = MeshFile::decode(bytes, "roundtrip");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->vertices(), mesh.vertices());
+    EXPECT_EQ(back->normals(), mesh.normals());
+    EXPECT_EQ(back->colors(), mesh.colors());  // values outside 0..1 survive
+    EXPECT_EQ(back->uvs(), mesh.uvs());
+    EXPECT_EQ(back->subMeshCount(), 2);
+    EXPECT_EQ(back->triangles(1), mesh.triangles(1));
+    EXPECT_EQ(back->indexFormat(), IndexFormat::UInt32);
+
+    // A 16-bit mesh without optional channels, through a real file.
+    Mesh small;
+    small.setVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}});
+    small.setTriangles({0, 1, 2});
+    const std::string path = ::testing::TempDir() + "small.wbmesh";
+    ASSERT_TRUE(MeshFile::saveFile(small, path));
+    auto loaded = MeshFile::loadFile(path);
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(loaded->colors().empty());
+    EXPECT_EQ(loaded->triangles(), small.triangles());
+    std::remove(path.c_str());
+
+    LogCapture log;
+    for (size_t cut : {size_t(3), size_t(20), bytes.size() - 1}) {
+        std::vector<std::uint8_t> damaged(bytes.begin(), bytes.begin() + static_cast<long>(cut));
+        EXPECT_EQ(MeshFile::decode(damaged, "damaged"), nullptr) << cut;
+    }
+    auto badIndex = bytes;
+    badIndex[badIndex.size() - 4] = 9;  // last index points past the four vertices
+    EXPECT_EQ(MeshFile::decode(badIndex, "bad index"), nullptr);
+    EXPECT_GE(log.lines().size(), 4u);
+}
+
+TEST(MeshTest, ReuploadsOnlyWhenChangedAndDrawsAfterShrinking) {
+    test::renderDevice();
+    auto mesh = MeshShapes::uvSphere(1.0f, 16, 8);
+    mesh->upload();
+    mesh->upload();
+    EXPECT_EQ(mesh->uploadCount(), 1);
+    // A chunk re-meshed smaller then larger reuses or grows its buffers without errors.
+    auto large = MeshShapes::uvSphere(1.0f, 32, 16);
+    auto small = MeshShapes::uvSphere(1.0f, 8, 4);
+    for (int frame = 0; frame < 3; ++frame) {
+        auto source = frame == 1 ? small : large;
+        mesh->clear();
+        mesh->setVertices(source->vertices());
+        mesh->setColors(std::vector<glm::vec4>(source->vertices().size(), glm::vec4(2.0f)));
+        mesh->setTriangles(source->triangles());
+        mesh->recalculateNormals();
+        mesh->upload();
+    }
+    EXPECT_EQ(mesh->uploadCount(), 4);
+}
