@@ -2,9 +2,11 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -65,7 +67,11 @@ AudioDevice::AudioDevice(bool silent, std::uint64_t epoch) : epoch_(epoch), list
         Log::info("Audio: no output device, sound is off");
         return;
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    // The limiter is the last guard against clipping when more voices peak together than the headroom
+    // allows for.
+    const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+    const bool hasLimiter = alcIsExtensionPresent(device, "ALC_SOFT_output_limiter") == ALC_TRUE;
+    ALCcontext* context = alcCreateContext(device, hasLimiter ? attributes : nullptr);
     if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
         if (context) alcDestroyContext(context);
         alcCloseDevice(device);
@@ -74,6 +80,13 @@ AudioDevice::AudioDevice(bool silent, std::uint64_t epoch) : epoch_(epoch), list
     }
     device_ = device;
     context_ = context;
+    // The short specifier only says "OpenAL Soft"; the full one names the backend's device.
+    const bool fullNames = alcIsExtensionPresent(nullptr, "ALC_ENUMERATE_ALL_EXT") == ALC_TRUE;
+    const ALCchar* name = alcGetString(device, fullNames ? ALC_ALL_DEVICES_SPECIFIER : ALC_DEVICE_SPECIFIER);
+    if (name && std::string_view(name) == "No Output") {
+        // OpenAL's null backend (ALSOFT_DRIVERS=null): everything plays, nothing is heard.
+        Log::info("Audio: null output device, sound is not heard");
+    }
 
     // Voices that fall quieter with distance, but never drop out entirely at the far end of a scene.
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);

@@ -26,8 +26,9 @@ class AudioTest : public ::testing::Test {
         setenv("ALSOFT_DRIVERS", "null", 1);
         AudioDevice::forceSilent(false);
         AudioClip::clearCache();
-        AudioListener::setVolume(1.0f);  // the volume outlives the device, so reset it, then close
         AudioDevice::shutdown();
+        // Opened here, outside any log capture of the test; the volume outlives devices, so reset it.
+        AudioListener::setVolume(1.0f);
     }
     void TearDown() override {
         AudioDevice::forceSilent(false);

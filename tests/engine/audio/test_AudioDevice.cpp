@@ -1,4 +1,6 @@
 #include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <vector>
@@ -21,11 +23,19 @@ float listenerGain() {
 using AudioDeviceTest = AudioTest;
 
 TEST_F(AudioDeviceTest, OpensLazilyOnTheNullBackend) {
+    AudioDevice::shutdown();
     EXPECT_EQ(AudioDevice::current(), nullptr);
+    LogCapture log;
     AudioDevice& device = AudioDevice::instance();
+    EXPECT_TRUE(log.contains(LogLevel::Info, "Audio: null output device, sound is not heard"));
+    EXPECT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(AudioDevice::current(), &device);
     ASSERT_TRUE(device.hasOutput());
     EXPECT_FLOAT_EQ(listenerGain(), AudioDevice::kHeadroom);
+    // Headroom keeps a busy mix clear of clipping; the output limiter catches what gets past it.
+    ALCint limiter = ALC_FALSE;
+    alcGetIntegerv(alcGetContextsDevice(alcGetCurrentContext()), ALC_OUTPUT_LIMITER_SOFT, 1, &limiter);
+    EXPECT_EQ(limiter, ALC_TRUE);
     AudioDevice::shutdown();
     EXPECT_EQ(AudioDevice::current(), nullptr);
 }
@@ -54,6 +64,7 @@ TEST_F(AudioDeviceTest, ListenerVolumeMutesAndRestoresTheListenerGain) {
 
 TEST_F(AudioDeviceTest, WithoutADeviceEverythingIsASilentNoOp) {
     AudioDevice::forceSilent(true);
+    AudioDevice::shutdown();
     LogCapture log;
     AudioDevice& device = AudioDevice::instance();
     EXPECT_FALSE(device.hasOutput());
@@ -87,7 +98,7 @@ TEST_F(AudioDeviceTest, WithoutADeviceEverythingIsASilentNoOp) {
 
     // One info line, and not a single error or warning.
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0].level, LogLevel::Info);
+    EXPECT_TRUE(log.contains(LogLevel::Info, "Audio: no output device, sound is off"));
     scene.clear();
 }
 
