@@ -1,0 +1,48 @@
+// The planet catalogue as designer records: one JSON file per planet under assets/planets/, and an
+// index ("planets/catalogue") naming the selectable planets in menu order and the three secret Earths.
+// A bad record is refused with a message naming the record and the field; nothing here throws.
+//
+// A record:
+//   { "planetName": "Earth", "planetType": "Earth", "voxelMaterial": "EarthRock",
+//     "planetMesh": "meshes/planets/EarthShell", "atmosphereColour": "#6FB7FF",
+//     "coreTemps": [ { "temperature": 2.0, "range": 9 } ],
+//     "voxelIndex": 0, "atmosphereIndex": 0, "starIndex": 0, "clouds": true }
+// planetType is a kind's name or its number; colours are "#RRGGBB", "#RRGGBBAA" or 3-4 numbers 0..1.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/platform/Result.h"
+#include "game/planet/PlanetObject.h"
+
+/// The loaded catalogue.
+struct PlanetCatalogueData {
+    /// Selectable planets in menu order.
+    std::vector<PlanetRef> planets;
+    /// The secret Earths a carved Earth can become.
+    PlanetRef flatEarth, donutEarth, cubeEarth;
+
+    /// The selectable planet with this name, or null.
+    PlanetRef find(std::string_view planetName) const;
+};
+
+/// Reads planet records and the catalogue index.
+class PlanetCatalogue {
+  public:
+    /// Resource path of the catalogue index.
+    static constexpr const char* kIndexPath = "planets/catalogue";
+
+    /// Parses one record's JSON text; the error names recordName and what is wrong.
+    static wb::Result<PlanetRef> ParseRecord(std::string_view json, const std::string& recordName);
+    /// Loads the record at a resource path ("planets/earth").
+    static wb::Result<PlanetRef> LoadRecord(const std::string& resourcePath);
+    /// Loads the index and every record it names; fails on the first bad one.
+    static wb::Result<PlanetCatalogueData> Load(const std::string& indexPath = kIndexPath);
+
+    /// The kind with this designer name ("GasRing"), if any.
+    static bool TypeFromName(std::string_view name, PlanetObject::PlanetType& out);
+    /// The designer name of a kind.
+    static const char* TypeName(PlanetObject::PlanetType type);
+};
