@@ -19,6 +19,9 @@ namespace {
 AudioDevice* gDevice = nullptr;
 bool gForceSilent = false;
 std::uint64_t gEpoch = 0;
+// Generations are counted for the whole process, not per device, so a handle kept across a device
+// reopen cannot match a voice of the new device.
+std::uint32_t gGeneration = 0;
 // The listener volume outlives a device reopen, as the player's mute choice must.
 float gListenerVolume = 1.0f;
 
@@ -32,6 +35,11 @@ ALCdevice* alcDevice(void* p) {
 }
 ALCcontext* alcContext(void* p) {
     return static_cast<ALCcontext*>(p);
+}
+
+std::uint32_t nextGeneration() {
+    if (++gGeneration == 0) ++gGeneration;  // 0 is reserved for "no voice"
+    return gGeneration;
 }
 
 }  // namespace
@@ -98,6 +106,7 @@ AudioDevice::AudioDevice(bool silent, std::uint64_t epoch) : epoch_(epoch), list
         if (alGetError() != AL_NO_ERROR) break;  // the mixer has fewer sources than asked; use what it has
         Voice voice;
         voice.source = source;
+        voice.generation = nextGeneration();
         voices_.push_back(std::move(voice));
     }
     if (voices_.size() < kVoiceCap) {
@@ -187,8 +196,7 @@ VoiceHandle AudioDevice::acquireVoice(VoiceKind kind, const std::shared_ptr<cons
     Voice& voice = voices_[slot];
     alSourceStop(voice.source);
     alSourcei(voice.source, AL_BUFFER, 0);
-    ++voice.generation;
-    if (voice.generation == 0) voice.generation = 1;  // 0 is reserved for "no voice"
+    voice.generation = nextGeneration();
     voice.kind = kind;
     voice.gain = gain;
     voice.startOrder = nextStartOrder_++;
@@ -213,8 +221,7 @@ void AudioDevice::releaseVoice(VoiceHandle handle) {
     alSourcei(source, AL_BUFFER, 0);
     voice.clip.reset();
     // A new generation makes every copy of the handle stale at once.
-    ++voice.generation;
-    if (voice.generation == 0) voice.generation = 1;
+    voice.generation = nextGeneration();
     voice.kind = VoiceKind::OneShot;
     voice.startOrder = 0;
 }

@@ -87,7 +87,7 @@ class AudioDevice {
   private:
     struct Voice {
         unsigned source = 0;
-        std::uint32_t generation = 1;
+        std::uint32_t generation = 0;
         VoiceKind kind = VoiceKind::OneShot;
         float gain = 0.0f;
         std::uint64_t startOrder = 0;

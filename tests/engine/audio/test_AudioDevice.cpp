@@ -179,6 +179,13 @@ TEST_F(AudioDeviceTest, ClipsPlayAgainAfterTheDeviceIsReopened) {
     source.setClip(clip);
     source.play();
     EXPECT_TRUE(source.isPlaying());
+    // A handle from the closed device must not reach the voice that now sits in the same slot.
+    const VoiceHandle before = source.mainVoice();
+    AudioDevice::shutdown();
+    source.play();
+    EXPECT_EQ(source.mainVoice().index, before.index);
+    EXPECT_EQ(AudioDevice::instance().sourceOf(before), 0u);
+    EXPECT_TRUE(source.isPlaying());
     const unsigned source0 = AudioDevice::instance().sourceOf(source.mainVoice());
     EXPECT_EQ(static_cast<unsigned>(sourceInt(source0, AL_BUFFER)), clip->alBuffer());
     scene.clear();
