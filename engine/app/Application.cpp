@@ -1,7 +1,7 @@
 #include "engine/app/Application.h"
 
-#include <SDL.h>
 #include <GLES3/gl3.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
@@ -51,14 +51,15 @@ bool loadScript(const std::string& path, std::vector<ScriptedEvent>& out, std::s
     for (std::size_t i = 0; i < j.size(); ++i) {
         const auto& e = j[i];
         ScriptedEvent ev;
-        if (!e.is_object() || !e.contains("frame") || !e["frame"].is_number_integer() || !e.contains("type") ||
-            !e["type"].is_string()) {
+        if (!e.is_object() || !e.contains("frame") || !e["frame"].is_number_integer() ||
+            !e.contains("type") || !e["type"].is_string()) {
             error = "input event " + std::to_string(i) + " needs an integer frame and a type";
             return false;
         }
         ev.frame = e["frame"].get<int>();
         ev.type = e["type"].get<std::string>();
-        if (ev.type != "down" && ev.type != "move" && ev.type != "up" && ev.type != "wheel" && ev.type != "key") {
+        if (ev.type != "down" && ev.type != "move" && ev.type != "up" && ev.type != "wheel" &&
+            ev.type != "key") {
             error = "input event " + std::to_string(i) + " has an unknown type " + ev.type;
             return false;
         }
@@ -73,11 +74,16 @@ bool loadScript(const std::string& path, std::vector<ScriptedEvent>& out, std::s
 
 void feedScripted(const ScriptedEvent& e) {
     // Script positions are 0..1 from the top left; the engine counts pixels from the bottom left.
-    glm::vec2 p(static_cast<float>(e.x * Screen::width()), static_cast<float>((1.0 - e.y) * Screen::height()));
-    if (e.type == "down") Input::touchDown(e.finger, p);
-    else if (e.type == "move") Input::touchMove(e.finger, p);
-    else if (e.type == "up") Input::touchUp(e.finger, p);
-    else if (e.type == "wheel") Input::mouseWheel(static_cast<float>(e.x));
+    glm::vec2 p(static_cast<float>(e.x * Screen::width()),
+                static_cast<float>((1.0 - e.y) * Screen::height()));
+    if (e.type == "down")
+        Input::touchDown(e.finger, p);
+    else if (e.type == "move")
+        Input::touchMove(e.finger, p);
+    else if (e.type == "up")
+        Input::touchUp(e.finger, p);
+    else if (e.type == "wheel")
+        Input::mouseWheel(static_cast<float>(e.x));
     else if (e.type == "key") {
         // x holds the SDL scancode, y 1 for down and 0 for up.
         Input::key(static_cast<int>(e.x), e.y > 0.5);
@@ -129,7 +135,8 @@ bool takeScreenshot(const std::string& path) {
 
 std::string joinNames(const std::vector<std::string>& names) {
     std::string s;
-    for (auto& n : names) s += (s.empty() ? "" : ", ") + n;
+    for (auto& n : names)
+        s += (s.empty() ? "" : ", ") + n;
     return s;
 }
 
@@ -139,12 +146,17 @@ std::string LaunchOptions::selection(const std::string& option) {
     auto it = g_launch.selections.find(option);
     return it == g_launch.selections.end() ? std::string() : it->second;
 }
-bool LaunchOptions::headless() { return g_launch.headless; }
-void LaunchOptions::set(const CommandLine& cl) { g_launch = cl; }
+bool LaunchOptions::headless() {
+    return g_launch.headless;
+}
+void LaunchOptions::set(const CommandLine& cl) {
+    g_launch = cl;
+}
 
 int runApplication(int argc, const char* const* argv, const GameDescription& game) {
     std::vector<std::string> selNames;
-    for (auto& s : game.selections) selNames.push_back(s.option);
+    for (auto& s : game.selections)
+        selNames.push_back(s.option);
     CommandLine cl = parseCommandLine(argc, argv, selNames);
     if (!cl.error.empty()) {
         std::fprintf(stderr, "worldbreaker: %s\n", cl.error.c_str());
@@ -174,15 +186,20 @@ int runApplication(int argc, const char* const* argv, const GameDescription& gam
             }
             if (!found) {
                 std::fprintf(stderr, "worldbreaker: --list takes scenes%s\n",
-                             selNames.empty() ? "" : (", " + [&] {
-                                 std::string t;
-                                 for (auto& n : selNames) t += (t.empty() ? "" : ", ") + n + "s";
-                                 return t;
-                             }()).c_str());
+                             selNames.empty() ? ""
+                                              : (", " +
+                                                 [&] {
+                                                     std::string t;
+                                                     for (auto& n : selNames)
+                                                         t += (t.empty() ? "" : ", ") + n + "s";
+                                                     return t;
+                                                 }())
+                                                    .c_str());
                 return 2;
             }
         }
-        for (auto& n : names) std::printf("%s\n", n.c_str());
+        for (auto& n : names)
+            std::printf("%s\n", n.c_str());
         return 0;
     }
 
@@ -197,8 +214,8 @@ int runApplication(int argc, const char* const* argv, const GameDescription& gam
             if (s.option != opt) continue;
             auto names = s.names();
             if (std::find(names.begin(), names.end(), value) == names.end()) {
-                std::fprintf(stderr, "worldbreaker: unknown %s '%s'; the %ss are: %s\n", opt.c_str(), value.c_str(),
-                             opt.c_str(), joinNames(names).c_str());
+                std::fprintf(stderr, "worldbreaker: unknown %s '%s'; the %ss are: %s\n", opt.c_str(),
+                             value.c_str(), opt.c_str(), joinNames(names).c_str());
                 return 2;
             }
         }
@@ -227,8 +244,10 @@ int runApplication(int argc, const char* const* argv, const GameDescription& gam
         Log::warning("settings cannot be stored this session; using defaults");
         Prefs::useMemory();
     }
-    Random::seed(cl.seed.value_or(cl.headless ? 1ULL : static_cast<unsigned long long>(
-                                                          std::chrono::steady_clock::now().time_since_epoch().count())));
+    Random::seed(cl.seed.value_or(
+        cl.headless
+            ? 1ULL
+            : static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count())));
 
     GraphicsDeviceSettings gs;
     gs.hidden = cl.headless;
@@ -263,15 +282,23 @@ int runApplication(int argc, const char* const* argv, const GameDescription& gam
     auto last = std::chrono::steady_clock::now();
     while (running) {
         Input::newFrame();
-        while (nextScripted < script.size() && script[nextScripted].frame <= frame) feedScripted(script[nextScripted++]);
+        while (nextScripted < script.size() && script[nextScripted].frame <= frame)
+            feedScripted(script[nextScripted++]);
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
             switch (ev.type) {
-                case SDL_QUIT: running = false; break;
-                case SDL_APP_WILLENTERBACKGROUND: setPaused(true, paused); break;
-                case SDL_APP_DIDENTERFOREGROUND: setPaused(false, paused); break;
+                case SDL_QUIT:
+                    running = false;
+                    break;
+                case SDL_APP_WILLENTERBACKGROUND:
+                    setPaused(true, paused);
+                    break;
+                case SDL_APP_DIDENTERFOREGROUND:
+                    setPaused(false, paused);
+                    break;
                 case SDL_WINDOWEVENT:
-                    if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED)
+                    if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                        ev.window.event == SDL_WINDOWEVENT_RESIZED)
                         Screen::setSize(device->drawableWidth(), device->drawableHeight());
                     else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
                         setPaused(true, paused);
@@ -287,7 +314,9 @@ int runApplication(int argc, const char* const* argv, const GameDescription& gam
                     }
                     if (!ev.key.repeat) Input::key(ev.key.keysym.scancode, true);
                     break;
-                case SDL_KEYUP: Input::key(ev.key.keysym.scancode, false); break;
+                case SDL_KEYUP:
+                    Input::key(ev.key.keysym.scancode, false);
+                    break;
                 case SDL_MOUSEMOTION:
                     if (ev.motion.which != SDL_TOUCH_MOUSEID)
                         Input::mouseMove(windowToPixels(device->window(), ev.motion.x, ev.motion.y));
@@ -295,8 +324,8 @@ int runApplication(int argc, const char* const* argv, const GameDescription& gam
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP:
                     if (ev.button.which != SDL_TOUCH_MOUSEID) {
-                        int b = ev.button.button == SDL_BUTTON_LEFT    ? 0
-                                : ev.button.button == SDL_BUTTON_RIGHT ? 1
+                        int b = ev.button.button == SDL_BUTTON_LEFT     ? 0
+                                : ev.button.button == SDL_BUTTON_RIGHT  ? 1
                                 : ev.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                         : -1;
                         Input::mouseButton(b, ev.type == SDL_MOUSEBUTTONDOWN,
@@ -315,12 +344,16 @@ int runApplication(int argc, const char* const* argv, const GameDescription& gam
                     glm::vec2 p(ev.tfinger.x * static_cast<float>(Screen::width()),
                                 (1.0f - ev.tfinger.y) * static_cast<float>(Screen::height()));
                     int id = static_cast<int>(ev.tfinger.fingerId);
-                    if (ev.type == SDL_FINGERDOWN) Input::touchDown(id, p);
-                    else if (ev.type == SDL_FINGERMOTION) Input::touchMove(id, p);
-                    else Input::touchUp(id, p);
+                    if (ev.type == SDL_FINGERDOWN)
+                        Input::touchDown(id, p);
+                    else if (ev.type == SDL_FINGERMOTION)
+                        Input::touchMove(id, p);
+                    else
+                        Input::touchUp(id, p);
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
         }
         if (!running) break;

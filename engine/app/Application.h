@@ -26,7 +26,7 @@ struct GameDescription {
 
 /// The selections given on the command line, for game code to apply at scene start.
 class LaunchOptions {
-public:
+  public:
     /// The name given for an option ("" when none).
     static std::string selection(const std::string& option);
     /// True when running headless.

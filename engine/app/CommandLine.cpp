@@ -1,8 +1,8 @@
 #include "engine/app/CommandLine.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cstdlib>
-#include <fmt/format.h>
 
 namespace wb {
 namespace {
@@ -23,7 +23,8 @@ bool parseSize(const std::string& s, int& w, int& h) {
 
 }  // namespace
 
-CommandLine parseCommandLine(int argc, const char* const* argv, const std::vector<std::string>& selectionNames) {
+CommandLine parseCommandLine(int argc, const char* const* argv,
+                             const std::vector<std::string>& selectionNames) {
     CommandLine c;
     auto fail = [&](std::string msg) {
         if (c.error.empty()) c.error = std::move(msg);
@@ -37,21 +38,34 @@ CommandLine parseCommandLine(int argc, const char* const* argv, const std::vecto
             }
             return argv[++i];
         };
-        if (a == "--windowed") c.windowed = true;
-        else if (a == "--fullscreen") c.fullscreen = true;
-        else if (a == "--version") c.version = true;
-        else if (a == "--help" || a == "-h") c.help = true;
-        else if (a == "--headless") c.headless = true;
-        else if (a == "--no-render") c.noRender = true;
+        if (a == "--windowed")
+            c.windowed = true;
+        else if (a == "--fullscreen")
+            c.fullscreen = true;
+        else if (a == "--version")
+            c.version = true;
+        else if (a == "--help" || a == "-h")
+            c.help = true;
+        else if (a == "--headless")
+            c.headless = true;
+        else if (a == "--no-render")
+            c.noRender = true;
         else if (a == "--size") {
             std::string v = value("WxH");
-            if (!v.empty() && !parseSize(v, c.width, c.height)) fail("--size wants WxH, for example 1280x720");
-        } else if (a == "--data-dir") c.dataDir = value("a folder");
-        else if (a == "--scene") c.scene = value("a scene name");
-        else if (a == "--input") c.inputFile = value("a file");
-        else if (a == "--screenshot") c.screenshot = value("a PNG file");
-        else if (a == "--report") c.report = value("a JSON file");
-        else if (a == "--list") c.list = value("scenes or a selection name");
+            if (!v.empty() && !parseSize(v, c.width, c.height))
+                fail("--size wants WxH, for example 1280x720");
+        } else if (a == "--data-dir")
+            c.dataDir = value("a folder");
+        else if (a == "--scene")
+            c.scene = value("a scene name");
+        else if (a == "--input")
+            c.inputFile = value("a file");
+        else if (a == "--screenshot")
+            c.screenshot = value("a PNG file");
+        else if (a == "--report")
+            c.report = value("a JSON file");
+        else if (a == "--list")
+            c.list = value("scenes or a selection name");
         else if (a == "--frames" || a == "--seed" || a == "--shader-level") {
             std::string v = value("a number");
             char* end = nullptr;
@@ -60,17 +74,22 @@ CommandLine parseCommandLine(int argc, const char* const* argv, const std::vecto
                 fail(a + " wants a whole number");
                 continue;
             }
-            if (a == "--frames") c.frames = static_cast<int>(std::min<unsigned long long>(n, 100000000ULL));
-            else if (a == "--seed") c.seed = n;
-            else c.shaderLevel = static_cast<int>(std::min<unsigned long long>(n, 1000ULL));
+            if (a == "--frames")
+                c.frames = static_cast<int>(std::min<unsigned long long>(n, 100000000ULL));
+            else if (a == "--seed")
+                c.seed = n;
+            else
+                c.shaderLevel = static_cast<int>(std::min<unsigned long long>(n, 1000ULL));
         } else if (a == "--step") {
             std::string v = value("seconds");
             char* end = nullptr;
             double d = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end != '\0' || !(d > 0.0) || d > 1.0) fail("--step wants seconds between 0 and 1");
-            else c.step = d;
-        } else if (a.rfind("--", 0) == 0 &&
-                   std::find(selectionNames.begin(), selectionNames.end(), a.substr(2)) != selectionNames.end()) {
+            if (v.empty() || *end != '\0' || !(d > 0.0) || d > 1.0)
+                fail("--step wants seconds between 0 and 1");
+            else
+                c.step = d;
+        } else if (a.rfind("--", 0) == 0 && std::find(selectionNames.begin(), selectionNames.end(),
+                                                      a.substr(2)) != selectionNames.end()) {
             std::string v = value("a name");
             if (!v.empty()) c.selections[a.substr(2)] = v;
         } else {
@@ -82,7 +101,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv, const std::vecto
 
 std::string commandLineHelp(const std::vector<std::string>& selectionNames) {
     std::string sel;
-    for (auto& s : selectionNames) sel += fmt::format(" [--{} NAME]", s);
+    for (auto& s : selectionNames)
+        sel += fmt::format(" [--{} NAME]", s);
     return fmt::format(
         "Worldbreaker, a planet-destruction sandbox.\n"
         "\n"
@@ -102,7 +122,8 @@ std::string commandLineHelp(const std::vector<std::string>& selectionNames) {
         "  --frames N                stop after N frames (also in a window)\n"
         "  --step SECONDS            headless frame step (default 1/60)\n"
         "  --input FILE              scripted pointer input: a JSON array of\n"
-        "                            {{\"frame\": F, \"type\": \"down\"|\"move\"|\"up\", \"x\": X, \"y\": Y, \"finger\": K}}\n"
+        "                            {{\"frame\": F, \"type\": \"down\"|\"move\"|\"up\", \"x\": X, \"y\": Y, "
+        "\"finger\": K}}\n"
         "                            with X, Y in 0..1 of the screen, origin top left\n"
         "  --screenshot FILE.png     write the last frame as a PNG\n"
         "  --report FILE.json        write the game's probes as JSON\n"
@@ -112,7 +133,8 @@ std::string commandLineHelp(const std::vector<std::string>& selectionNames) {
         "  --version, --help\n",
         sel, selectionNames.empty() ? "" : "|" + [&] {
             std::string s;
-            for (std::size_t i = 0; i < selectionNames.size(); ++i) s += (i ? "|" : "") + selectionNames[i] + "s";
+            for (std::size_t i = 0; i < selectionNames.size(); ++i)
+                s += (i ? "|" : "") + selectionNames[i] + "s";
             return s;
         }());
 }

@@ -12,12 +12,17 @@ std::map<std::string, Probes::Reader>& table() {
 }
 }  // namespace
 
-void Probes::add(const std::string& name, Reader reader) { table()[name] = std::move(reader); }
-void Probes::remove(const std::string& name) { table().erase(name); }
+void Probes::add(const std::string& name, Reader reader) {
+    table()[name] = std::move(reader);
+}
+void Probes::remove(const std::string& name) {
+    table().erase(name);
+}
 
 std::vector<std::string> Probes::names() {
     std::vector<std::string> out;
-    for (auto& [k, v] : table()) out.push_back(k);
+    for (auto& [k, v] : table())
+        out.push_back(k);
     return out;
 }
 
@@ -34,10 +39,13 @@ nlohmann::json Probes::read(const std::string& name) {
 
 nlohmann::json Probes::readAll() {
     nlohmann::json out = nlohmann::json::object();
-    for (auto& [k, v] : table()) out[k] = read(k);
+    for (auto& [k, v] : table())
+        out[k] = read(k);
     return out;
 }
 
-void Probes::clear() { table().clear(); }
+void Probes::clear() {
+    table().clear();
+}
 
 }  // namespace wb

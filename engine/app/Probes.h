@@ -11,7 +11,7 @@ namespace wb {
 
 /// The process-wide probe registry.
 class Probes {
-public:
+  public:
     using Reader = std::function<nlohmann::json()>;
     /// Registers (or replaces) a probe under a dotted name.
     static void add(const std::string& name, Reader reader);

@@ -33,7 +33,9 @@ Touch* findTouch(int id) {
 
 }  // namespace
 
-int Input::touchCount() { return static_cast<int>(s().touches.size()); }
+int Input::touchCount() {
+    return static_cast<int>(s().touches.size());
+}
 
 const Touch& Input::getTouch(int i) {
     static const Touch none{};
@@ -42,22 +44,43 @@ const Touch& Input::getTouch(int i) {
     return t[static_cast<std::size_t>(i)];
 }
 
-glm::vec2 Input::mousePosition() { return s().mouse; }
-glm::vec2 Input::mouseDelta() { return s().mouse - s().mouseAtFrameStart; }
-float Input::mouseScrollDelta() { return s().wheel; }
+glm::vec2 Input::mousePosition() {
+    return s().mouse;
+}
+glm::vec2 Input::mouseDelta() {
+    return s().mouse - s().mouseAtFrameStart;
+}
+float Input::mouseScrollDelta() {
+    return s().wheel;
+}
 
-bool Input::getMouseButton(int b) { return b >= 0 && b < 3 && s().held[static_cast<std::size_t>(b)]; }
-bool Input::getMouseButtonDown(int b) { return b >= 0 && b < 3 && s().down[static_cast<std::size_t>(b)]; }
-bool Input::getMouseButtonUp(int b) { return b >= 0 && b < 3 && s().up[static_cast<std::size_t>(b)]; }
-bool Input::getKey(int sc) { return s().keys.count(sc) > 0; }
-bool Input::getKeyDown(int sc) { return s().keysDown.count(sc) > 0; }
-bool Input::getKeyUp(int sc) { return s().keysUp.count(sc) > 0; }
-bool Input::mousePresent() { return s().mouseSeen; }
+bool Input::getMouseButton(int b) {
+    return b >= 0 && b < 3 && s().held[static_cast<std::size_t>(b)];
+}
+bool Input::getMouseButtonDown(int b) {
+    return b >= 0 && b < 3 && s().down[static_cast<std::size_t>(b)];
+}
+bool Input::getMouseButtonUp(int b) {
+    return b >= 0 && b < 3 && s().up[static_cast<std::size_t>(b)];
+}
+bool Input::getKey(int sc) {
+    return s().keys.count(sc) > 0;
+}
+bool Input::getKeyDown(int sc) {
+    return s().keysDown.count(sc) > 0;
+}
+bool Input::getKeyUp(int sc) {
+    return s().keysUp.count(sc) > 0;
+}
+bool Input::mousePresent() {
+    return s().mouseSeen;
+}
 
 void Input::newFrame() {
     State& st = s();
-    std::erase_if(st.touches,
-                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(st.touches, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
     for (auto& t : st.touches) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = glm::vec2(0.0f);
@@ -127,7 +150,9 @@ void Input::mouseButton(int b, bool isDown, glm::vec2 p) {
     st.held[i] = isDown;
 }
 
-void Input::mouseWheel(float d) { s().wheel += d; }
+void Input::mouseWheel(float d) {
+    s().wheel += d;
+}
 
 void Input::key(int sc, bool isDown) {
     State& st = s();

@@ -23,7 +23,7 @@ struct Touch {
 
 /// Frame input state, read by game code from anywhere.
 class Input {
-public:
+  public:
     // Reading.
     /// Number of touches this frame (including ones that ended this frame).
     static int touchCount();

@@ -10,10 +10,12 @@ using wbtest::run;
 
 namespace {
 
-std::string exe() { return std::string("\"") + WB_EXE + "\""; }
+std::string exe() {
+    return std::string("\"") + WB_EXE + "\"";
+}
 
 class RunnerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = wbtest::makeTempDir("wb-e2e");
         ASSERT_FALSE(dir.empty());
@@ -43,10 +45,11 @@ TEST_F(RunnerTest, BadCommandLinesAreClearErrorsWithExitCode2) {
     struct Case {
         std::string args, message;
     };
-    for (const Case& c : {Case{"--scene nowhere", "unknown scene 'nowhere'"}, Case{"--frames abc", "--frames wants"},
-                          Case{"--size 12", "--size wants WxH"}, Case{"--bogus", "unknown option --bogus"},
-                          Case{"--list nothing", "--list takes scenes"},
-                          Case{"--scene empty --input /nonexistent.json", "cannot read input file"}}) {
+    for (const Case& c :
+         {Case{"--scene nowhere", "unknown scene 'nowhere'"}, Case{"--frames abc", "--frames wants"},
+          Case{"--size 12", "--size wants WxH"}, Case{"--bogus", "unknown option --bogus"},
+          Case{"--list nothing", "--list takes scenes"},
+          Case{"--scene empty --input /nonexistent.json", "cannot read input file"}}) {
         auto r = run(headless(c.args));
         EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
@@ -55,7 +58,8 @@ TEST_F(RunnerTest, BadCommandLinesAreClearErrorsWithExitCode2) {
 
 TEST_F(RunnerTest, EmptySceneWritesScreenshotAndReport) {
     std::string png = dir + "/out.png", json = dir + "/out.json";
-    auto r = run(headless("--scene empty --frames 10 --size 320x180 --screenshot '" + png + "' --report '" + json + "'"));
+    auto r = run(headless("--scene empty --frames 10 --size 320x180 --screenshot '" + png + "' --report '" +
+                          json + "'"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::string pngBytes = wbtest::readFile(png);
     ASSERT_GT(pngBytes.size(), 8u);
@@ -78,11 +82,13 @@ TEST_F(RunnerTest, SameSeedGivesSameReport) {
 }
 
 TEST_F(RunnerTest, OpensARealWindowUnderXvfb) {
-    if (run("command -v xvfb-run").exitCode != 0) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
+    if (run("command -v xvfb-run").exitCode != 0)
+        GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
     std::string png = dir + "/window.png";
     // A real window: the X11 driver, not the offscreen one CTest sets for the other tests.
-    auto r = run("env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x800x24' " + exe() + " --windowed --data-dir '" +
-                 dir + "/data' --size 640x360 --frames 20 --screenshot '" + png + "'");
+    auto r = run("env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x800x24' " + exe() +
+                 " --windowed --data-dir '" + dir + "/data' --size 640x360 --frames 20 --screenshot '" + png +
+                 "'");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_GT(wbtest::readFile(png).size(), 8u);
 }

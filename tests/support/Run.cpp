@@ -17,7 +17,8 @@ RunResult run(const std::string& commandLine) {
     if (!p) return r;
     std::array<char, 4096> buf{};
     std::size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+        r.output.append(buf.data(), n);
     int status = pclose(p);
     if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
     return r;

@@ -152,12 +152,14 @@ TEST_F(AudioClipTest, BrokenFilesGiveOneClearErrorAndAnEmptyClip) {
     Bytes garbageOgg = {'O', 'g', 'g', 'S'};
     for (int i = 0; i < 500; ++i)
         garbageOgg.push_back(static_cast<std::uint8_t>(i * 37 + 11));
-    Bytes truncatedOgg;
-    {
-        std::string whole;
-        ASSERT_TRUE(Resources::readFile(thisDir() + "/data/tone.ogg", whole));
-        truncatedOgg.assign(whole.begin(), whole.begin() + 200);
-    }
+    std::string whole;
+    ASSERT_TRUE(Resources::readFile(thisDir() + "/data/tone.ogg", whole));
+    const Bytes ogg(whole.begin(), whole.end());
+    const Bytes truncatedOgg(ogg.begin(), ogg.begin() + 200);
+    // One flipped byte inside the setup header: the decoder must never see it.
+    Bytes flippedOgg = ogg;
+    flippedOgg[300] ^= 0x5A;
+    const Bytes headerOnlyOgg(ogg.begin(), ogg.begin() + 58);
     struct Case {
         const char* name;
         Bytes bytes;
@@ -171,8 +173,10 @@ TEST_F(AudioClipTest, BrokenFilesGiveOneClearErrorAndAnEmptyClip) {
         {"surround.wav", makeWav({1, 6, 22050, 16}, Bytes(24, 0)), "unsupported channel count 6"},
         {"12bit.wav", makeWav({1, 1, 22050, 12}, Bytes(24, 0)), "unsupported 12 bits per sample"},
         {"silent.wav", makeWav({}, {}), "no samples"},
-        {"garbage.ogg", garbageOgg, "damaged Ogg Vorbis stream"},
-        {"cut.ogg", truncatedOgg, "damaged Ogg Vorbis stream"},
+        {"garbage.ogg", garbageOgg, "damaged Ogg page"},
+        {"cut.ogg", truncatedOgg, "truncated Ogg page"},
+        {"flipped.ogg", flippedOgg, "damaged Ogg page (checksum mismatch)"},
+        {"headers.ogg", headerOnlyOgg, "Ogg stream has no Vorbis headers"},
         {"text.wav", Bytes{'h', 'e', 'l', 'l', 'o', '!'}, "neither a WAV nor an Ogg Vorbis file"},
         {"empty.wav", Bytes{}, "file is empty or too short"},
     };

@@ -63,7 +63,8 @@ TEST_F(SaveGameDataTest, SaveStoresEncryptedJsonInFieldOrderAndLoadReadsItBack) 
 
 TEST_F(SaveGameDataTest, AbsentOrBlankValueGivesZerosWithoutTheCipher) {
     useConfig("not json");  // the cipher could not run: proves it is not reached
-    for (const char* value : {static_cast<const char*>(nullptr), "", " ", " \t\r\n "}) {
+    for (const char* value :
+         {static_cast<const char*>(nullptr), "", " ", " \t\r\n ", "\xc2\xa0\xe3\x80\x80 "}) {
         if (value) wb::Prefs::setString("Achievements", value);
         Achievements record = kSample;
         EXPECT_TRUE(SaveGameData::Load(record)) << (value ? value : "absent");
