@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -161,11 +162,72 @@ std::optional<Decoded> decodeWav(const std::uint8_t* data, std::size_t size, Dec
     return out;
 }
 
+// CRC-32 as Ogg uses it: polynomial 0x04C11DB7, not reflected, starting from 0.
+std::uint32_t oggCrc(const std::uint8_t* data, std::size_t size) {
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t r = i << 24;
+            for (int k = 0; k < 8; ++k)
+                r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : (r << 1);
+            t[i] = r;
+        }
+        return t;
+    }();
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        crc = (crc << 8) ^ table[((crc >> 24) ^ data[i]) & 0xFFu];
+    return crc;
+}
+
+// The Vorbis decoder trusts its input and can fall over on damaged headers, so every page is checked
+// (complete, and its checksum right) before the decoder sees a byte.
+bool checkOggPages(const std::uint8_t* data, std::size_t size, DecodeError& error) {
+    constexpr std::size_t kHeader = 27;
+    std::size_t pos = 0;
+    int pages = 0;
+    while (pos < size) {
+        if (size - pos < kHeader || std::memcmp(data + pos, "OggS", 4) != 0 || data[pos + 4] != 0) {
+            error.reason = size - pos < kHeader ? "truncated Ogg page" : "damaged Ogg page";
+            return false;
+        }
+        const std::size_t segments = data[pos + 26];
+        if (size - pos < kHeader + segments) {
+            error.reason = "truncated Ogg page";
+            return false;
+        }
+        std::size_t body = 0;
+        for (std::size_t k = 0; k < segments; ++k)
+            body += data[pos + kHeader + k];
+        const std::size_t pageSize = kHeader + segments + body;
+        if (size - pos < pageSize) {
+            error.reason = "truncated Ogg page";
+            return false;
+        }
+        std::vector<std::uint8_t> page(data + pos, data + pos + pageSize);
+        const std::uint32_t stored = readU32(page.data() + 22);
+        std::memset(page.data() + 22, 0, 4);
+        if (oggCrc(page.data(), page.size()) != stored) {
+            error.reason = "damaged Ogg page (checksum mismatch)";
+            return false;
+        }
+        pos += pageSize;
+        ++pages;
+    }
+    // Identification, comment and setup headers take at least two pages.
+    if (pages < 2) {
+        error.reason = "Ogg stream has no Vorbis headers";
+        return false;
+    }
+    return true;
+}
+
 std::optional<Decoded> decodeOgg(const std::uint8_t* data, std::size_t size, DecodeError& error) {
     if (size > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         error.reason = "file too large";
         return std::nullopt;
     }
+    if (!checkOggPages(data, size, error)) return std::nullopt;
     int channels = 0;
     int sampleRate = 0;
     short* output = nullptr;
