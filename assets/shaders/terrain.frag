@@ -10,10 +10,10 @@ uniform float _StrataScale;   // strata bands per world unit of radius
 uniform float _NoiseScale;    // size of the rock's mottling
 uniform float _HeatScale;     // temperature that reads as "fully orange" is 1 / _HeatScale
 uniform float _GlowStrength;  // emissive multiplier for heat and impacts
+uniform vec4 _PlanetCenter;   // xyz: world centre the strata are layered around (the origin by default)
 
 in vec3 v_worldPos;
 in vec3 v_worldNormal;
-in vec3 v_objectPos;
 in vec3 v_objectNormal;
 in vec4 v_color;
 
@@ -29,15 +29,17 @@ vec3 heatColor(float h) {
 
 void main() {
     vec3 n = normalize(v_worldNormal);
-    vec3 p = v_objectPos;
+    // Strata live in planet space: chunks are separate objects, so their own object space would not line up.
+    vec3 p = v_worldPos - _PlanetCenter.xyz;
     float noiseScale = _NoiseScale > 0.0 ? _NoiseScale : 0.35;
     float strataScale = _StrataScale > 0.0 ? _StrataScale : 0.45;
 
-    // Strata: bands by distance from the core, warped by noise so they wander like sediment.
-    float warp = wbFbm(p * noiseScale);
+    // Strata: layers by distance from the core, gently warped so they wander like sediment; the layer
+    // edges are kept fairly crisp so carving reveals distinct bands.
+    float warp = wbFbm(p * noiseScale * 0.5);
     float r = length(p);
-    float band = sin((r * strataScale + warp * 2.5) * 6.2831853) * 0.5 + 0.5;
-    vec3 rock = mix(_RockA.rgb, _RockB.rgb, smoothstep(0.25, 0.75, band));
+    float band = sin((r * strataScale + warp * 1.4) * 6.2831853) * 0.5 + 0.5;
+    vec3 rock = mix(_RockA.rgb, _RockB.rgb, smoothstep(0.35, 0.65, band));
 
     // Patches of the third colour, and a triplanar-ish grain picked by the surface orientation.
     float patches = smoothstep(0.55, 0.75, wbFbm(p * noiseScale * 0.6 + 7.3));
@@ -45,8 +47,8 @@ void main() {
     vec3 an = abs(normalize(v_objectNormal + 1e-4));
     an = an * an * an;
     an /= (an.x + an.y + an.z);
-    float grain = wbValueNoise(p.yzx * 3.1) * an.x + wbValueNoise(p.zxy * 3.1 + 5.0) * an.y +
-                  wbValueNoise(p * 3.1 + 11.0) * an.z;
+    vec3 g = p * noiseScale * 6.0;
+    float grain = wbValueNoise(g.yzx) * an.x + wbValueNoise(g.zxy + 5.0) * an.y + wbValueNoise(g + 11.0) * an.z;
     rock *= 0.82 + 0.36 * grain;
 
     float temperature = v_color.b;
@@ -56,7 +58,7 @@ void main() {
 
     // Hot rock chars dark before it glows; frozen rock turns pale icy blue.
     rock *= 1.0 - 0.6 * smoothstep(0.0, 0.8, h);
-    vec3 ice = vec3(0.70, 0.85, 1.0) * (0.9 + 0.2 * grain);
+    vec3 ice = vec3(0.62, 0.80, 0.98) * (0.88 + 0.2 * grain);
     vec3 albedo = mix(rock, ice, frost);
 
     vec3 light = wbDiffuseLight(n, v_worldPos, 0.15) + wb_Ambient.rgb;

@@ -79,6 +79,13 @@ void Mesh::setColors(std::vector<glm::vec4> colors) {
     dirty_ = true;
 }
 
+void Mesh::setColors(const std::vector<wb::Color>& colors) {
+    colors_.resize(colors.size());
+    for (size_t i = 0; i < colors.size(); ++i)
+        colors_[i] = colors[i].vec();
+    dirty_ = true;
+}
+
 void Mesh::setUVs(std::vector<glm::vec2> uvs) {
     uvs_ = std::move(uvs);
     dirty_ = true;
@@ -181,16 +188,16 @@ void Mesh::upload() {
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
         const GLsizei stride = kFloatsPerVertex * sizeof(float);
-        glEnableVertexAttribArray(Position);
-        glVertexAttribPointer(Position, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-        glEnableVertexAttribArray(Normal);
-        glVertexAttribPointer(Normal, 3, GL_FLOAT, GL_FALSE, stride,
+        glEnableVertexAttribArray(kPosition);
+        glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(kNormal);
+        glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(3 * sizeof(float)));
-        glEnableVertexAttribArray(Color);
-        glVertexAttribPointer(Color, 4, GL_FLOAT, GL_FALSE, stride,
+        glEnableVertexAttribArray(kColor);
+        glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(6 * sizeof(float)));
-        glEnableVertexAttribArray(TexCoord);
-        glVertexAttribPointer(TexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+        glEnableVertexAttribArray(kTexCoord);
+        glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(10 * sizeof(float)));
     } else {
         glBindVertexArray(vao_);

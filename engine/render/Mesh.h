@@ -12,6 +12,8 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/core/Color.h"
+
 namespace wb {
 
 /// Width of the index buffer: 16-bit meshes hold at most 65535 vertices.
@@ -34,7 +36,7 @@ struct Bounds {
 class Mesh {
   public:
     /// Attribute locations every engine shader declares (see shaders/common.glsl).
-    enum Attribute { Position = 0, Normal = 1, Color = 2, TexCoord = 3 };
+    enum Attribute { kPosition = 0, kNormal = 1, kColor = 2, kTexCoord = 3 };
 
     Mesh() = default;
     ~Mesh();
@@ -50,6 +52,8 @@ class Mesh {
     void setNormals(std::vector<glm::vec3> normals);
     /// Replaces the vertex colours (one per vertex, or empty for white); any float value is kept.
     void setColors(std::vector<glm::vec4> colors);
+    /// Replaces the vertex colours from engine colours (red = x); any float value is kept.
+    void setColors(const std::vector<wb::Color>& colors);
     /// Replaces the texture coordinates (one per vertex, or empty).
     void setUVs(std::vector<glm::vec2> uvs);
     /// Sets the number of sub-meshes; new ones start empty, extra ones are dropped.

@@ -117,7 +117,7 @@ class RenderSystem : public SceneSystem {
     float renderScale_ = 1.0f;
     bool hdr_ = false;
     PostProfile profile_ = PostProfile::Low;
-    Color ambient_ = Color(0.05f, 0.065f, 0.1f, 1.0f);
+    Color ambient_ = Color(0.08f, 0.1f, 0.15f, 1.0f);
     bool present_ = true;
     int fixedW_ = 0, fixedH_ = 0;
     int outputW_ = 0, outputH_ = 0;

@@ -98,7 +98,7 @@ std::shared_ptr<CubeMap> Starfield::generate(const StarfieldSettings& settings) 
                         glm::mix(glm::vec3(0.28f, 0.16f, 0.42f), glm::vec3(0.12f, 0.22f, 0.40f), wisps);
                     // Very faint: the planet must own the screen.
                     low[static_cast<size_t>(y) * coarse + x] =
-                        tint * density * 0.16f * settings.nebulaStrength + glm::vec3(0.004f, 0.005f, 0.009f);
+                        tint * density * 0.3f * settings.nebulaStrength + glm::vec3(0.004f, 0.005f, 0.009f);
                 }
             }
             auto& face = faces[static_cast<size_t>(f)];

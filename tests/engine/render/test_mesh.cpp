@@ -90,7 +90,7 @@ TEST(MeshFileTest, RoundTripKeepsEveryChannelAndRejectsDamage) {
     mesh.setIndexFormat(IndexFormat::UInt32);
     mesh.setVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}});
     mesh.setNormals(std::vector<glm::vec3>(4, glm::vec3(0, 0, -1)));
-    mesh.setColors({{3.0f, 0, -0.5f, 1}, {0, 0, 7.25f, 1}, {1, 1, 1, 1}, {0, 0, 0, 2}});
+    mesh.setColors(std::vector<glm::vec4>{{3.0f, 0, -0.5f, 1}, {0, 0, 7.25f, 1}, {1, 1, 1, 1}, {0, 0, 0, 2}});
     mesh.setUVs({{0, 0}, {0, 1}, {1, 0}, {1, 1}});
     mesh.setTriangles({0, 1, 2}, 0);
     mesh.setTriangles({2, 1, 3}, 1);

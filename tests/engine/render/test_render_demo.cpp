@@ -42,7 +42,8 @@ std::shared_ptr<Mesh> rockyPlanet() {
                                  glm::normalize(glm::vec3(0.55f, -0.2f, -0.8f)), hot};
     for (size_t i = 0; i < v.size(); ++i) {
         const glm::vec3 d = glm::normalize(v[i]);
-        float h = 0.035f * glm::perlin(d * 3.0f) + 0.015f * glm::perlin(d * 9.0f) + 0.006f * glm::perlin(d * 23.0f);
+        float h =
+            0.035f * glm::perlin(d * 3.0f) + 0.015f * glm::perlin(d * 9.0f) + 0.006f * glm::perlin(d * 23.0f);
         for (const glm::vec3& c : craters) {
             const float a = std::acos(glm::clamp(glm::dot(d, c), -1.0f, 1.0f));
             const float r = 0.16f;
@@ -53,8 +54,10 @@ std::shared_ptr<Mesh> rockyPlanet() {
         }
         v[i] = d * (1.0f + h) * kRadius;
         const float heat = std::max(0.0f, 1.0f - std::acos(glm::clamp(glm::dot(d, hot), -1.0f, 1.0f)) / 0.3f);
-        const float hit = std::max(0.0f, 1.0f - std::acos(glm::clamp(glm::dot(d, struck), -1.0f, 1.0f)) / 0.12f);
-        const float ice = std::max(0.0f, 1.0f - std::acos(glm::clamp(glm::dot(d, frozen), -1.0f, 1.0f)) / 0.45f);
+        const float hit =
+            std::max(0.0f, 1.0f - std::acos(glm::clamp(glm::dot(d, struck), -1.0f, 1.0f)) / 0.12f);
+        const float ice =
+            std::max(0.0f, 1.0f - std::acos(glm::clamp(glm::dot(d, frozen), -1.0f, 1.0f)) / 0.45f);
         colors[i] = glm::vec4(3.0f * hit * hit, 0.0f, 2.4f * heat * heat - 0.8f * std::sqrt(ice), 1.0f);
     }
     mesh->setVertices(std::move(v));

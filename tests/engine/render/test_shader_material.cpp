@@ -151,7 +151,8 @@ TEST(MaterialTest, LoadsParamsFromItsFile) {
     const char* bad[] = {"not json", R"({"params": {}})", R"({"shader": "unlit_color", "queue": "sideways"})",
                          R"({"shader": "unlit_color", "params": {"_X": "#12"}})",
                          R"({"shader": "unlit_color", "params": {"_X": [1, 2]}})"};
-    for (const char* json : bad) EXPECT_EQ(Material::fromJson(json, "Bad"), nullptr) << json;
+    for (const char* json : bad)
+        EXPECT_EQ(Material::fromJson(json, "Bad"), nullptr) << json;
     EXPECT_EQ(log.lines().size(), std::size(bad));
     EXPECT_EQ(Material::load("PlanetMaterials/Core/DoesNotExist"), nullptr);
 }
@@ -177,7 +178,8 @@ TEST(TextureTest, VolumeTexelsReachASampler3D) {
     Texture3D volume(32, 32, 32, TextureFormat::RGBA8);
     std::vector<glm::vec4> texels(32 * 32 * 32, glm::vec4(0, 0, 0, 1));
     // x fastest, then y, then z: make the z = 16 slab green.
-    for (int i = 0; i < 32 * 32; ++i) texels[static_cast<size_t>(16 * 1024 + i)] = glm::vec4(0, 1, 0, 1);
+    for (int i = 0; i < 32 * 32; ++i)
+        texels[static_cast<size_t>(16 * 1024 + i)] = glm::vec4(0, 1, 0, 1);
     ASSERT_TRUE(volume.setPixels(texels));
     volume.setFilter(TextureFilter::Nearest);
     LogCapture log;
