@@ -26,10 +26,11 @@ void AudioSource::setClip(std::shared_ptr<const AudioClip> clip) {
 
 void AudioSource::play() {
     if (!isActiveAndEnabled()) return;
+    // Playing again ends a pause: one-shots held by it carry on rather than sitting on their voices.
+    unPause();
     AudioDevice& device = AudioDevice::instance();
     device.releaseVoice(main_);
     main_ = {};
-    userPaused_ = false;
     if (!clip_ || clip_->empty()) return;
     main_ = device.acquireVoice(VoiceKind::Owned, clip_, volume_);
     const unsigned source = device.sourceOf(main_);

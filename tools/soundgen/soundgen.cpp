@@ -184,7 +184,7 @@ Buf antimatterExplosion() {
     Blast p;
     p.length = 4.0;
     p.boomFrom = 60.0;
-    p.boomTo = 19.0;
+    p.boomTo = 24.0;
     p.boomGlide = 0.25;
     p.boomTau = 1.1;
     p.rumbleTau = 1.4;
@@ -219,7 +219,7 @@ Buf apocalypseBlast() {
     Blast p;
     p.length = 4.5;
     p.boomFrom = 55.0;
-    p.boomTo = 17.0;
+    p.boomTo = 22.0;
     p.boomGlide = 0.3;
     p.boomTau = 1.3;
     p.rumbleTau = 1.6;

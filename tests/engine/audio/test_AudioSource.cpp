@@ -117,6 +117,13 @@ TEST_F(AudioSourceTest, PauseAndApplicationPauseHoldEveryVoice) {
     source_->unPause();
     EXPECT_EQ(mainState(), AL_PLAYING);
     EXPECT_EQ(source_->activeVoiceCount(), 2);
+
+    // Playing again while paused restarts the main clip and lets the held one-shot carry on.
+    source_->pause();
+    source_->play();
+    EXPECT_EQ(mainState(), AL_PLAYING);
+    const unsigned shot = AudioDevice::instance().sourceOf(source_->oneShotVoices().at(0));
+    EXPECT_EQ(sourceInt(shot, AL_SOURCE_STATE), AL_PLAYING);
 }
 
 TEST_F(AudioSourceTest, DisablingOrDestroyingSilencesTheSource) {
