@@ -23,6 +23,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
 
 namespace wb {
@@ -378,6 +379,9 @@ int runApplication(int argc, const char* const* argv, const GameDescription& gam
             glViewport(0, 0, Screen::width(), Screen::height());
             glClearColor(0, 0, 0, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            // The app presents once, after every scene and its interface have drawn.
+            for (Scene* sc : {SceneManager::activeScene(), &SceneManager::persistentScene()})
+                if (RenderSystem* rs = sc ? sc->findSystem<RenderSystem>() : nullptr) rs->setPresent(false);
             SceneManager::render();
             if (lastFrame && !cl.screenshot.empty()) {
                 glFinish();

@@ -19,7 +19,7 @@ class UiRenderer : public SceneSystem {
     ~UiRenderer() override;
 
     void render() override;
-    int order() const override { return 1000; }
+    int order() const override { return 2000; }
 
     /// Number of draw calls in the last frame (tests and benchmarks).
     int lastDrawCalls() const { return drawCalls_; }

@@ -4,6 +4,8 @@
 
 namespace game {
 
-void buildEmptyScene(wb::Scene& scene) { scene.createObject("Main Camera"); }
+void buildEmptyScene(wb::Scene& scene) {
+    scene.createObject("Main Camera");
+}
 
 }  // namespace game

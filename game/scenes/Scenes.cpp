@@ -4,6 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "game/scenes/EmptyScene.h"
+#include "game/scenes/LanguagesScene.h"
 
 namespace game {
 
@@ -11,6 +12,7 @@ wb::GameDescription describeGame() {
     wb::GameDescription g;
     g.registerScenes = [] {
         wb::SceneManager::registerScene("empty", buildEmptyScene);
+        wb::SceneManager::registerScene("languages", buildLanguagesScene);
         wb::Probes::add("time.scale", [] { return wb::Time::timeScale(); });
         wb::Probes::add("time.frame", [] { return wb::Time::frameCount(); });
     };
