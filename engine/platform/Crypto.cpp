@@ -32,6 +32,7 @@ Result<Bytes> Crypto::cbcEncrypt(std::span<const std::uint8_t> key, std::span<co
     if (!cipher) return Result<Bytes>::fail("Rijndael key must be 16, 24 or 32 bytes");
     if (iv.size() != kBlock) return Result<Bytes>::fail("CBC initialisation vector must be 32 bytes");
 
+    if (data.size() > INT_MAX) return Result<Bytes>::fail("plain text too long");
     const std::size_t pad = kBlock - data.size() % kBlock;  // 1..32: a full block when already aligned
     Bytes out(data.size() + pad);
     if (!data.empty()) std::memcpy(out.data(), data.data(), data.size());
@@ -75,7 +76,7 @@ Result<Bytes> Crypto::cbcDecrypt(std::span<const std::uint8_t> key, std::span<co
             valid = valid && out[i] == pad;
     }
     if (!valid) return Result<Bytes>::fail("padding is invalid and cannot be removed");
-    out.resize(out.size() - pad);
+    out.erase(out.end() - pad, out.end());
     return Result<Bytes>::ok(std::move(out));
 }
 

@@ -202,8 +202,10 @@ void KeyValueStore::moveAside(const std::string& reason) {
         return;
     }
     // The journal files belong to the damaged file; keep the log for inspection, drop the index.
+    // A log left beside the fresh file would be replayed into it, so it goes one way or the other.
     std::error_code ignored;
     fs::rename(path_ + "-wal", target + "-wal", ignored);
+    if (ignored) fs::remove(path_ + "-wal", ignored);
     fs::remove(path_ + "-shm", ignored);
     fs::remove(path_ + "-journal", ignored);
     movedAside_ = target;

@@ -2,12 +2,16 @@
 
 #include <memory>
 
+#include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 
 namespace wb {
 namespace {
 
 std::unique_ptr<KeyValueStore>& current() {
+    // The store saves (and may log) when destroyed at exit; touching the log first makes it outlive us.
+    static const long logReady = Log::errorCount();
+    (void)logReady;
     static std::unique_ptr<KeyValueStore> store;
     return store;
 }

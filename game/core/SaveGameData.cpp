@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <optional>
 
@@ -55,8 +57,31 @@ wb::Result<std::string> passphrasePrefix() {
     return R::ok(it->second);
 }
 
+// White space as Unicode defines it (ASCII and the wider spaces), so a value of only blanks of any
+// kind counts as no value.
 bool isBlank(const std::string& text) {
-    return text.find_first_not_of(" \t\n\v\f\r") == std::string::npos;
+    static const char32_t kWide[] = {0x85,   0xa0,   0x1680, 0x2000, 0x2001, 0x2002, 0x2003,
+                                     0x2004, 0x2005, 0x2006, 0x2007, 0x2008, 0x2009, 0x200a,
+                                     0x2028, 0x2029, 0x202f, 0x205f, 0x3000};
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead == ' ' || (lead >= '\t' && lead <= '\r')) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 0;
+        if (length == 0 || lead >= 0xf0 || i + length > text.size()) return false;
+        char32_t point = lead & (length == 2 ? 0x1f : 0x0f);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xc0) != 0x80) return false;
+            point = (point << 6) | (next & 0x3f);
+        }
+        if (std::find(std::begin(kWide), std::end(kWide), point) == std::end(kWide)) return false;
+        i += length;
+    }
+    return true;
 }
 
 }  // namespace
