@@ -55,13 +55,20 @@ void Camera::setPixelSize(int width, int height) {
     pixelHeight_ = height;
 }
 
-float Camera::aspect() const {
+glm::vec2 Camera::outputSize() const {
     int w = pixelWidth_, h = pixelHeight_;
+    // Before the first frame the window's drawable is the best guess of the output.
     if ((w <= 0 || h <= 0) && GraphicsDevice::current()) {
         w = GraphicsDevice::current()->drawableWidth();
         h = GraphicsDevice::current()->drawableHeight();
     }
-    return w > 0 && h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
+    if (w <= 0 || h <= 0) return {1.0f, 1.0f};
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+float Camera::aspect() const {
+    const glm::vec2 size = outputSize();
+    return size.x / size.y;
 }
 
 glm::mat4 Camera::viewMatrix() const {
@@ -77,9 +84,8 @@ glm::mat4 Camera::projectionMatrix() const {
 }
 
 Ray Camera::screenPointToRay(float x, float y) const {
-    const float w = static_cast<float>(pixelWidth_ > 0 ? pixelWidth_ : 1);
-    const float h = static_cast<float>(pixelHeight_ > 0 ? pixelHeight_ : 1);
-    const glm::vec2 ndc(x / w * 2.0f - 1.0f, 1.0f - y / h * 2.0f);
+    const glm::vec2 size = outputSize();
+    const glm::vec2 ndc(x / size.x * 2.0f - 1.0f, 1.0f - y / size.y * 2.0f);
     const glm::mat4 inv = glm::inverse(viewProjectionMatrix());
     glm::vec4 nearPoint = inv * glm::vec4(ndc, -1.0f, 1.0f);
     glm::vec4 farPoint = inv * glm::vec4(ndc, 1.0f, 1.0f);
@@ -96,8 +102,8 @@ glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world) const {
     const float depth = glm::dot(world - transform().position(), transform().forward());
     if (std::abs(clip.w) < 1e-12f) return {0.0f, 0.0f, depth};
     const glm::vec3 ndc = glm::vec3(clip) / clip.w;
-    return {(ndc.x + 1.0f) * 0.5f * static_cast<float>(pixelWidth_),
-            (1.0f - ndc.y) * 0.5f * static_cast<float>(pixelHeight_), depth};
+    const glm::vec2 size = outputSize();
+    return {(ndc.x + 1.0f) * 0.5f * size.x, (1.0f - ndc.y) * 0.5f * size.y, depth};
 }
 
 glm::vec3 Camera::screenToWorldPoint(const glm::vec3& screen) const {

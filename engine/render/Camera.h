@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Color.h"
@@ -83,6 +84,8 @@ class Camera : public Component {
     void onSceneMoved(Scene& from, Scene& to) override;
 
   private:
+    glm::vec2 outputSize() const;
+
     float fieldOfView_ = 60.0f;
     float near_ = 0.3f;
     float far_ = 1000.0f;

@@ -253,11 +253,21 @@ void RenderSystem::drawScene(const Camera& camera) {
 void RenderSystem::render() {
     drawCalls_ = 0;
     Camera* camera = mainCamera();
-    if (!camera) return;
+    // With neither a camera nor an overlay this scene has nothing to show, and must not wipe the frame
+    // another scene draws.
+    if (!camera && overlays_.empty()) return;
     GraphicsDevice* device = GraphicsDevice::current();
     outputW_ = fixedW_ > 0 ? fixedW_ : (device ? device->drawableWidth() : 0);
     outputH_ = fixedH_ > 0 ? fixedH_ : (device ? device->drawableHeight() : 0);
     if (!device || outputW_ <= 0 || outputH_ <= 0) return;
+    if (!camera) {
+        // An interface-only scene: a black backdrop under its overlays.
+        RenderTarget::bindDefault(outputW_, outputH_);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        finishFrame(*device);
+        return;
+    }
     camera->setPixelSize(outputW_, outputH_);
     // GL objects are made here, not at construction, so scenes work headless with no context at all.
     if (!post_ || generation_ != GraphicsDevice::contextGeneration()) {
@@ -288,7 +298,10 @@ void RenderSystem::render() {
     drawScene(*camera);
 
     post_->process(*sceneTarget_->color(), profile_, 0, outputW_, outputH_);
+    finishFrame(*device);
+}
 
+void RenderSystem::finishFrame(GraphicsDevice& device) {
     RenderTarget::bindDefault(outputW_, outputH_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -301,7 +314,7 @@ void RenderSystem::render() {
         Screenshot::writePng(captureFrame(), screenshotPath_);
         screenshotPath_.clear();
     }
-    if (present_) device->swap();
+    if (present_) device.swap();
 }
 
 }  // namespace wb

@@ -25,8 +25,9 @@ class Light;
 class MeshRenderer;
 class Skybox;
 
-/// Per-scene renderer; made on demand by scene.system<RenderSystem>(). Draws nothing while the scene
-/// has no enabled camera (so a scene of only persistent services never overwrites the frame).
+/// Per-scene renderer; made on demand by scene.system<RenderSystem>(). A scene with neither a camera nor
+/// an overlay draws nothing (so the persistent scene never wipes the active scene's frame); one with
+/// overlays but no camera draws them over black. Register overlays with the active scene's system.
 class RenderSystem : public SceneSystem {
   public:
     /// Overlay callback: called with the output size in pixels, the window framebuffer bound, depth test off.
@@ -106,6 +107,7 @@ class RenderSystem : public SceneSystem {
 
   private:
     void setFrameGlobals(const Camera& camera);
+    void finishFrame(class GraphicsDevice& device);
     void drawScene(const Camera& camera);
 
     std::vector<MeshRenderer*> renderers_;

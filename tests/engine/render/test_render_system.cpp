@@ -244,6 +244,23 @@ TEST(RenderSystemTest, OverlaysDrawAtFullSizeAfterPostAndScreenshotsAreWritten) 
     t.rs->removeOverlay(id);
     t.frame();
     EXPECT_EQ(calls, 1);
+
+    // A scene with overlays but no camera still shows them; one with neither leaves the frame alone.
+    t.rs->addOverlay([](int, int) {
+        glClearColor(0, 1, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    });
+    t.frame();
+    Scene menu("interface-only");
+    auto& menuRs = menu.system<RenderSystem>();
+    menuRs.setOutputSize(160, 90);
+    menuRs.setPresent(false);
+    menuRs.render();
+    EXPECT_EQ(Screenshot::capture(160, 90).pixel(80, 45)[1], 255);
+    menuRs.addOverlay([&](int, int) { ++calls; });
+    menuRs.render();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(menuRs.captureFrame().pixel(80, 45)[1], 0);
 }
 
 TEST(CameraTest, ScreenPointsUseATopLeftOriginAndRoundTrip) {
