@@ -96,7 +96,8 @@ inline int unmatchedEdges(const std::vector<VoxelChunk*>& chunks) {
         }
     }
     int open = 0;
-    for (const auto& [edge, count] : balance) open += count < 0 ? -count : count;
+    for (const auto& [edge, count] : balance)
+        open += count < 0 ? -count : count;
     return open;
 }
 

@@ -39,7 +39,8 @@ TEST(LookupTablesTest, EdgesJoinNeighbouringCornersLowerCornerFirst) {
         EXPECT_EQ(d.x * d.x + d.y * d.y + d.z * d.z, 1) << "edge " << e;
     }
     for (int i = 0; i < 8; ++i)
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(LookupTables::CornerTableInt[i][k], LookupTables::CornerTable[i][k]);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(LookupTables::CornerTableInt[i][k], LookupTables::CornerTable[i][k]);
 }
 
 // The winding of every row agrees with its neighbours': random fields, closed off by air at the border,
@@ -58,7 +59,8 @@ TEST(LookupTablesTest, RandomFieldsMeshIntoClosedSurfaces) {
                     const int i = x * 121 + y * 11 + z;
                     // Values on the iso level itself are included: they weld vertices onto corners.
                     const float pick = wb::Random::value();
-                    chunk->_density[i] = border ? 1.0f : (pick < 0.1f ? 0.5f : wb::Random::range(-1.0f, 2.0f));
+                    chunk->_density[i] =
+                        border ? 1.0f : (pick < 0.1f ? 0.5f : wb::Random::range(-1.0f, 2.0f));
                     chunk->_voxelAlive[i] = 1;
                 }
         chunk->_chunkActive = true;

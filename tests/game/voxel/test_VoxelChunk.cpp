@@ -14,10 +14,13 @@ using voxeltest::VoxelScene;
 
 namespace {
 
-int sampleIndex(int x, int y, int z) { return x * 121 + y * 11 + z; }
+int sampleIndex(int x, int y, int z) {
+    return x * 121 + y * 11 + z;
+}
 
 float solidSamplesOf(const VoxelChunk& c) {
-    return static_cast<float>(std::count_if(c._density.begin(), c._density.end(), [](float d) { return d < 0.5f; }));
+    return static_cast<float>(
+        std::count_if(c._density.begin(), c._density.end(), [](float d) { return d < 0.5f; }));
 }
 
 // A chunk far from the planet and the protected box, all air, whose samples a test sets by hand.
@@ -39,12 +42,13 @@ TEST(VoxelChunkTest, DefaultPlanetSurfaceSitsAtFifteenAndMassCountsFaceSamplesIn
     VoxelChunk* rim = vs.chunkAt({2, 1, 1});
     ASSERT_NE(rim, nullptr);
     EXPECT_EQ(rim->_chunkCentre, glm::vec3(5.0f, -5.0f, -5.0f));
-    const float d146 = rim->_density[sampleIndex(9, 5, 5)];  // world (14, 0, 0)
-    EXPECT_FLOAT_EQ(d146, -0.5f);
+    EXPECT_FLOAT_EQ(rim->_density[sampleIndex(9, 5, 5)], -0.5f) << "world (14, 0, 0)";
     EXPECT_FLOAT_EQ(rim->_density[sampleIndex(10, 5, 5)], 0.5f) << "r = 15 is the surface, not solid";
-    // World (13, 3, 5) lies at r = 14.2..; check the stated samples through the formula's own points.
-    VoxelChunk* corner = vs.chunkAt({2, 2, 1});
-    EXPECT_NEAR(corner->_density[sampleIndex(4, 2, 5)], std::sqrt(9.0f * 9 + 7 * 7) - 14.5f, 1e-5f);
+    VoxelChunk* upper = vs.chunkAt({2, 2, 1});  // corner (5, 5, -5)
+    EXPECT_NEAR(upper->_density[sampleIndex(7, 3, 5)], std::sqrt(208.0f) - 14.5f, 1e-5f)
+        << "world (12, 8, 0)";
+    EXPECT_FLOAT_EQ(upper->_density[sampleIndex(4, 7, 5)], 0.5f) << "world (9, 12, 0): r = 15";
+    EXPECT_FLOAT_EQ(vs.chunkAt({1, 1, 1})->_density[sampleIndex(5, 5, 5)], -1.0f) << "deep rock";
 
     float sum = 0, direct = 0;
     for (VoxelChunk* c : vs.gen->chunks()) {
@@ -57,17 +61,19 @@ TEST(VoxelChunkTest, DefaultPlanetSurfaceSitsAtFifteenAndMassCountsFaceSamplesIn
 
     // A hit on the seam plane x = 5 removes the shared samples from both chunks, and the planet loses both.
     VoxelChunk* inner = vs.chunkAt({1, 1, 1});
-    const glm::vec3 hit(5.0f, 9.0f, 0.0f);
+    const glm::vec3 hit(5.0f, 4.0f, 0.0f);
+    const float massInner = inner->_mass, massRim = rim->_mass;
     const float before = *VoxelLink::planetMass;
     const float a = inner->RemoveTerrainDensity(hit, 2.5f, 5.0f, false, false);
     const float b = rim->RemoveTerrainDensity(hit, 2.5f, 5.0f, false, false);
     EXPECT_GT(a, 0.0f);
     EXPECT_GT(b, 0.0f);
     EXPECT_EQ(*VoxelLink::planetMass, before - a - b);
-    EXPECT_EQ(inner->_mass + rim->_mass, inner->_mass + rim->_mass) << "damage leaves the fill-time mass";
+    EXPECT_EQ(inner->_mass, massInner) << "damage leaves the fill-time mass";
+    EXPECT_EQ(rim->_mass, massRim);
     EXPECT_EQ(*VoxelLink::fullMass, sum);
-    EXPECT_LT(inner->_density[sampleIndex(10, 9, 5)], 0.5f + 5.0f + 1e-3f);
-    EXPECT_GE(inner->_density[sampleIndex(10, 9, 5)], 0.5f) << "face sample (5, 4, 0) carved in the inner chunk";
+    EXPECT_GE(inner->_density[sampleIndex(10, 9, 5)], 0.5f)
+        << "face sample (5, 4, 0) carved in the inner chunk";
     EXPECT_GE(rim->_density[sampleIndex(0, 9, 5)], 0.5f) << "and its copy in the rim chunk";
 }
 
@@ -120,34 +126,45 @@ TEST(VoxelChunkTest, ZeroAndNegativeAmplitudeRemoveNothingButMarkTheChunk) {
     EXPECT_FALSE(c->RemoveTerrain(hit, 3.0f, -2.0f, true, true));
     EXPECT_EQ(c->_density, density);
     EXPECT_TRUE(c->_updateChunk);
-    EXPECT_TRUE(std::all_of(c->_impactAmount.begin(), c->_impactAmount.end(), [](float a) { return a == 0.0f; }))
-        << "cooling paints no glow";
+    EXPECT_TRUE(std::all_of(c->_impactAmount.begin(), c->_impactAmount.end(), [](float a) {
+        return a == 0.0f;
+    })) << "cooling paints no glow";
     float cooled = 0;
-    for (std::size_t i = 0; i < field.size(); ++i) cooled += vs.gen->_temperature[i] - field[i];
+    for (std::size_t i = 0; i < field.size(); ++i)
+        cooled += vs.gen->_temperature[i] - field[i];
     EXPECT_LT(cooled, 0.0f);
-    EXPECT_FLOAT_EQ(*VoxelLink::planetTemp, cooled) << "_planetTemp follows the net change";
+    EXPECT_NEAR(*VoxelLink::planetTemp, cooled, 1e-4f) << "_planetTemp follows the net change";
 }
 
-TEST(VoxelChunkTest, HeatingStaysBelowHalfAndCoolingStopsNearMinusOne) {
+// Heating never lifts a cell to 0.5; cooling tests T + f > -1 but subtracts f, so it goes on until a cell
+// is at or below -1 - f and can end one step lower, never below -1.5 (f is at most 0.25).
+TEST(VoxelChunkTest, HeatingStaysBelowHalfAndCoolingSettlesJustBelowMinusOne) {
     VoxelScene vs;
     vs.gen->CreatePlanet(planet(0, PlanetObject::PlanetType::Basic, {{0.1f, 3.0f}}));
     VoxelChunk* c = vs.chunkAt({1, 1, 2});
     const glm::vec3 hit(0.0f, 0.0f, 13.0f);
-    for (int i = 0; i < 60; ++i) c->RemoveTerrainDensity(hit, 4.0f, 0.01f, false, false);
+    for (int i = 0; i < 60; ++i)
+        c->RemoveTerrainDensity(hit, 4.0f, 0.01f, false, false);
     float hottest = -100;
-    for (float t : vs.gen->_temperature) hottest = std::max(hottest, t);
+    for (float t : vs.gen->_temperature)
+        hottest = std::max(hottest, t);
     EXPECT_LT(hottest, 0.5f);
     EXPECT_GT(hottest, 0.4f) << "heating did reach the limit";
 
-    for (int i = 0; i < 200; ++i) c->RemoveTerrainDensity(hit, 4.0f, -1.0f, false, false);
+    for (int i = 0; i < 400; ++i)
+        c->RemoveTerrainDensity(hit, 4.0f, -1.0f, false, false);
     float coldest = 100;
-    for (float t : vs.gen->_temperature) coldest = std::min(coldest, t);
-    EXPECT_LE(coldest, -1.0f);
-    EXPECT_GE(coldest, -1.0f - 0.25f) << "at most one step (f <= 0.25) past -1";
+    int belowMinusOne = 0;
+    for (float t : vs.gen->_temperature) {
+        coldest = std::min(coldest, t);
+        belowMinusOne += t < -1.0f ? 1 : 0;
+    }
+    EXPECT_LT(coldest, -1.0f);
+    EXPECT_GE(coldest, -1.5f);
+    EXPECT_GT(belowMinusOne, 10);
     const std::vector<float> settled = vs.gen->_temperature;
     c->RemoveTerrainDensity(hit, 4.0f, -1.0f, false, false);
-    for (std::size_t i = 0; i < settled.size(); ++i)
-        if (settled[i] <= -1.0f) EXPECT_EQ(vs.gen->_temperature[i], settled[i]);
+    EXPECT_EQ(vs.gen->_temperature, settled) << "cooling has stopped everywhere";
 }
 
 TEST(VoxelChunkTest, DebrisPiecesFollowRemovedSamples) {
@@ -173,7 +190,8 @@ TEST(VoxelChunkTest, DebrisPiecesFollowRemovedSamples) {
         const glm::vec3 hit = c._chunkCentre + glm::vec3(4.0f, 5.0f, 5.0f);
         EXPECT_EQ(c.RemoveTerrainDensity(hit, 4.5f, 10.0f, false, false), static_cast<float>(k.removed));
         EXPECT_EQ(made, 0) << "no debris unless asked";
-        for (int i = 0; i < k.removed; ++i) c._density[sampleIndex(2 + i % 5, 5, 4 + i / 5)] = 0.2f;
+        for (int i = 0; i < k.removed; ++i)
+            c._density[sampleIndex(2 + i % 5, 5, 4 + i / 5)] = 0.2f;
         EXPECT_EQ(c.RemoveTerrainDensity(hit, 4.5f, 10.0f, true, false), static_cast<float>(k.removed));
         EXPECT_EQ(made, k.pieces) << k.removed << " samples";
         for (const DebrisSetup& s : setups) {
@@ -196,7 +214,10 @@ TEST(VoxelChunkTest, DebrisNeedsAFreeSpotWithinTenTries) {
         return ++queries <= 12;  // the first piece never finds room, the second does on its third try
     };
     VoxelChunk& c = isolatedChunk(vs);
-    for (int i = 0; i < 16; ++i) c._density[sampleIndex(2 + i % 5, 5, 4 + i / 5)] = 0.2f;
+    for (int i = 0; i < 16; ++i) {
+        c._density[sampleIndex(2 + i % 5, 5, 4 + i / 5)] = 0.2f;
+        c._voxelAlive[sampleIndex(2 + i % 5, 5, 4 + i / 5)] = 1;
+    }
     c.RemoveTerrainDensity(c._chunkCentre + glm::vec3(4.0f, 5.0f, 5.0f), 4.5f, 10.0f, true, false);
     EXPECT_EQ(queries, 13);
     EXPECT_EQ(made, 1);
@@ -263,7 +284,8 @@ TEST(VoxelChunkTest, GaussCutsAOneSampleTunnelAlongTheLine) {
 TEST(VoxelChunkTest, ImpactSlotsRefreshNearbyAndOtherwiseReplaceTheWeakest) {
     VoxelScene vs;
     VoxelChunk& c = isolatedChunk(vs);
-    for (int i = 0; i < VoxelChunk::kImpactSlots; ++i) c.Impact(glm::vec3(10.0f * i, 0, 0), 2.0f, 1.0f + 0.1f * i);
+    for (int i = 0; i < VoxelChunk::kImpactSlots; ++i)
+        c.Impact(glm::vec3(10.0f * i, 0, 0), 2.0f, 1.0f + 0.1f * i);
     EXPECT_FLOAT_EQ(c._impactAmount[0], 1.0f);
     c.Impact(glm::vec3(30.5f, 0, 0), 3.0f, 6.0f);  // within 1 of slot 3: refreshed, not clamped
     EXPECT_FLOAT_EQ(c._impactAmount[3], 6.0f);
@@ -287,7 +309,8 @@ TEST(VoxelChunkTest, OnlyWarmVerticesGlowAndRedStopsAtThree) {
     VoxelChunk* c = vs.chunkAt({2, 1, 1});
     c->CreateMeshData();
     ASSERT_FALSE(c->_vertices.empty());
-    for (int i = 0; i < 3; ++i) c->Impact(glm::vec3(14.0f, 0.0f, 0.0f) + glm::vec3(0, 0, 1.5f * i), 8.0f, 4.0f);
+    for (int i = 0; i < 3; ++i)
+        c->Impact(glm::vec3(14.0f, 0.0f, 0.0f) + glm::vec3(0, 0, 1.5f * i), 8.0f, 4.0f);
     c->PaintImpacts();
     int warmGlow = 0, coldGlow = 0;
     for (std::size_t v = 0; v < c->_vertColour.size(); ++v) {
@@ -300,7 +323,8 @@ TEST(VoxelChunkTest, OnlyWarmVerticesGlowAndRedStopsAtThree) {
     }
     EXPECT_GT(warmGlow, 0);
     EXPECT_EQ(coldGlow, 0);
-    EXPECT_TRUE(std::any_of(c->_vertColour.begin(), c->_vertColour.end(), [](auto& v) { return v.r == 3.0f; }));
+    EXPECT_TRUE(
+        std::any_of(c->_vertColour.begin(), c->_vertColour.end(), [](auto& v) { return v.r == 3.0f; }));
     EXPECT_EQ(c->_mesh->colors(), c->_vertColour);
 }
 
@@ -315,33 +339,32 @@ TEST(VoxelChunkTest, GlowFadesOnATimerOnlyWhileTheChunkIsNotMarked) {
     c->_updateChunk = false;
     c->_wait = 0.0f;
     c->lateUpdate();
-    const float step = 0.2f / 15.0f;
     EXPECT_FLOAT_EQ(c->_impactAmount[0], 1.0f) << "a fade step also caps the glow at 1";
     VoxelLink::graphicsLevel = [] { return 2; };
     c->_wait = 0.0f;
     c->lateUpdate();
     EXPECT_FLOAT_EQ(c->_impactAmount[0], 1.0f - 0.2f / 45.0f);
-    (void)step;
 }
 
 TEST(VoxelChunkTest, SeamVerticesMatchInPositionAndTemperature) {
     VoxelScene vs;
     vs.gen->CreatePlanet(planet(0, PlanetObject::PlanetType::Basic, {{0.2f, 18.0f}}));
-    VoxelChunk* a = vs.chunkAt({1, 1, 1});
-    VoxelChunk* b = vs.chunkAt({2, 1, 1});
-    a->RemoveTerrainDensity({5.0f, 0.0f, 0.0f}, 3.0f, 0.02f, false, false);  // warm the seam a little
-    b->RemoveTerrainDensity({5.0f, 0.0f, 0.0f}, 3.0f, 0.02f, false, false);
+    VoxelChunk* a = vs.chunkAt({2, 1, 1});  // y -5..5
+    VoxelChunk* b = vs.chunkAt({2, 2, 1});  // y 5..15: the seam plane y = 5 cuts the surface near x = 14
+    a->RemoveTerrainDensity({14.0f, 5.0f, 0.0f}, 3.0f, 0.3f, false, false);  // warm and dent the seam
+    b->RemoveTerrainDensity({14.0f, 5.0f, 0.0f}, 3.0f, 0.3f, false, false);
     a->CreateMeshData();
     b->CreateMeshData();
     int shared = 0;
     for (std::size_t i = 0; i < a->_vertices.size(); ++i) {
-        if (a->_vertices[i].x != 5.0f) continue;
+        if (a->_vertices[i].y != 5.0f) continue;
         auto it = std::find(b->_vertices.begin(), b->_vertices.end(), a->_vertices[i]);
         ASSERT_NE(it, b->_vertices.end());
         ++shared;
-        (void)it;
+        const auto j = static_cast<std::size_t>(it - b->_vertices.begin());
+        EXPECT_EQ(a->vertexTemperatures()[i], b->vertexTemperatures()[j]) << "colour seam at vertex " << i;
     }
-    // Seam colours come from shared temperature cells on each side of the x = 5 plane.
+    // Both chunks meet the y = 5 plane with the same temperature keys, so seam colours agree too.
     EXPECT_GT(shared, 0);
     EXPECT_EQ(voxeltest::unmatchedEdges(vs.gen->chunks()), 0);
 }

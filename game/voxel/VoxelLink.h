@@ -1,0 +1,68 @@
+// The seam between the voxel terrain and the parts of the planet scene it does not own: the planet
+// controller's mass and temperature counters and current planet, the game controller's body mask, the
+// graphics level, the physics overlap test that keeps debris from spawning inside something, and the
+// set-up a fresh debris piece needs. The owners of those point the members here at their own state when
+// they start; until they do, the terrain keeps its own counters and reads neutral defaults, so it can
+// run (and be tested) on its own.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include <glm/vec3.hpp>
+
+#include "game/planet/PlanetObject.h"
+
+namespace wb {
+class GameObject;
+}
+
+/// What the caller of a debris piece hands over once the piece exists (see VoxelLink::setUpDebris).
+struct DebrisSetup {
+    float temperature = 0.0f;  ///< the piece's `SetTemperature` value
+    int scale = -1;            ///< the piece's `ChangeScale` value; -1 when the piece keeps its own scale
+    float explosionForce = 0;  ///< explosion force for the piece's rigid body
+    glm::vec3 explosionPosition{0.0f};  ///< centre of the explosion, world units
+    float explosionRadius = 0;          ///< radius of the explosion, world units
+};
+
+/// Shared planet-scene state and services the voxel terrain uses; see the file comment.
+struct VoxelLink {
+    /// Fallback counters, used while the planet controller has not pointed the links at its own.
+    static inline float ownPlanetMass = 0.0f;
+    static inline float ownFullMass = 0.0f;
+    static inline float ownPlanetTemp = 0.0f;
+
+    /// The planet controller's `_planetMass`: solid samples left.
+    static inline float* planetMass = &ownPlanetMass;
+    /// The planet controller's `_fullMass`: solid samples when the planet was built.
+    static inline float* fullMass = &ownFullMass;
+    /// The planet controller's `_planetTemp`: net change of the temperature field.
+    static inline float* planetTemp = &ownPlanetTemp;
+
+    /// The type of the planet controller's `_currentPlanetStatic`; empty means no planet (Basic).
+    static inline std::function<PlanetObject::PlanetType()> currentPlanetType;
+    /// The graphics settings' static graphics level; empty means level 0.
+    static inline std::function<int()> graphicsLevel;
+    /// The game controller's body layer mask; empty means every layer.
+    static inline std::function<std::uint32_t()> bodyMask;
+    /// True when a sphere (centre, radius, layer mask) overlaps a non-trigger collider; the physics layer
+    /// fills this in. Empty means nothing can be in the way.
+    static inline std::function<bool(const glm::vec3&, float, std::uint32_t)> overlapsSolid;
+    /// Gives a freshly created debris piece its temperature, scale and explosion push (the debris
+    /// subsystem fills this in). Empty leaves the piece as its template made it.
+    static inline std::function<void(wb::GameObject&, const DebrisSetup&)> setUpDebris;
+
+    /// Points the counters back at the fallbacks, zeroes them and empties every service (tests).
+    static void reset() {
+        ownPlanetMass = ownFullMass = ownPlanetTemp = 0.0f;
+        planetMass = &ownPlanetMass;
+        fullMass = &ownFullMass;
+        planetTemp = &ownPlanetTemp;
+        currentPlanetType = nullptr;
+        graphicsLevel = nullptr;
+        bodyMask = nullptr;
+        overlapsSolid = nullptr;
+        setUpDebris = nullptr;
+    }
+};
