@@ -13,6 +13,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/GameController.h"
+#include "game/core/Graphics.h"
 #include "game/voxel/LookupTables.h"
 #include "game/voxel/VoxelLink.h"
 #include "game/voxel/WorldGenerator.h"
@@ -359,7 +361,7 @@ void VoxelChunk::PaintImpacts() {
 void VoxelChunk::lateUpdate() {
     if (_updateChunk) return;
     if (_wait <= 0.0f) {
-        const int level = VoxelLink::graphicsLevel ? VoxelLink::graphicsLevel() : 0;
+        const int level = VoxelLink::graphicsLevel ? VoxelLink::graphicsLevel() : Graphics::_graphicsLevel;
         _wait = 0.2f / (15.0f * static_cast<float>(level) + 15.0f);
         bool changed = false;
         for (int i = kImpactSlots - 1; i >= 0; --i) {
@@ -501,7 +503,12 @@ bool VoxelChunk::PlaceDebris(const glm::vec3& position, float temperatureValue, 
 
 void VoxelChunk::SpawnDebris(int amount, const glm::vec3& pos, const glm::vec3& massCentre, float averageTemp,
                              float range) {
-    const std::uint32_t mask = VoxelLink::bodyMask ? VoxelLink::bodyMask() : ~0u;
+    std::uint32_t mask = ~0u;
+    if (VoxelLink::bodyMask) {
+        mask = VoxelLink::bodyMask();
+    } else if (const GameController* control = GameController::Control.get()) {
+        mask = control->_bodyMask;
+    }
     for (int piece = 0; piece < amount; ++piece) {
         for (int attempt = 0; attempt < 10; ++attempt) {
             const glm::vec3 candidate = pos + wb::Random::insideUnitSphere() * range * 0.5f;

@@ -42,9 +42,10 @@ struct VoxelLink {
 
     /// The type of the planet controller's `_currentPlanetStatic`; empty means no planet (Basic).
     static inline std::function<PlanetObject::PlanetType()> currentPlanetType;
-    /// The graphics settings' static graphics level; empty means level 0.
+    /// Overrides the graphics level; empty reads `Graphics::_graphicsLevel`.
     static inline std::function<int()> graphicsLevel;
-    /// The game controller's body layer mask; empty means every layer.
+    /// Overrides the body layer mask; empty reads `GameController::Control`'s `_bodyMask` (every layer
+    /// while there is no game controller).
     static inline std::function<std::uint32_t()> bodyMask;
     /// True when a sphere (centre, radius, layer mask) overlaps a non-trigger collider; the physics layer
     /// fills this in. Empty means nothing can be in the way.

@@ -28,6 +28,7 @@ struct VoxelScene {
     VoxelScene() {
         wb::Time::reset();
         VoxelLink::reset();
+        VoxelLink::graphicsLevel = [] { return 0; };
         WorldGenerator::WorldGeneratorUpdate = false;
         gen = &scene.createObject("World Generator").addComponent<WorldGenerator>();
         gen->ApplyPlanetLayouts();
