@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <unordered_map>
@@ -37,6 +36,43 @@ std::vector<std::optional<ShaderValue>>& globals() {
     return g;
 }
 
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// For a preprocessor line "#  word rest", the rest after the directive word; nothing otherwise.
+std::optional<std::string_view> directive(std::string_view line, std::string_view word) {
+    line = trimmed(line);
+    if (line.empty() || line.front() != '#') return std::nullopt;
+    line = trimmed(line.substr(1));
+    if (line.substr(0, word.size()) != word) return std::nullopt;
+    std::string_view rest = line.substr(word.size());
+    if (!rest.empty() && rest.front() != ' ' && rest.front() != '\t' && rest.front() != '"')
+        return std::nullopt;
+    return trimmed(rest);
+}
+
+// The file name of an include line ("#include \"common.glsl\""), or nothing.
+std::optional<std::string> includeTarget(std::string_view line) {
+    auto rest = directive(line, "include");
+    if (!rest || rest->size() < 2 || rest->front() != '"' || rest->back() != '"') return std::nullopt;
+    return std::string(rest->substr(1, rest->size() - 2));
+}
+
+// Reads a decimal number at the start of s and moves past it.
+bool readNumber(std::string_view& s, unsigned long& out) {
+    size_t n = 0;
+    out = 0;
+    while (n < s.size() && s[n] >= '0' && s[n] <= '9')
+        out = out * 10 + static_cast<unsigned long>(s[n++] - '0');
+    s.remove_prefix(n);
+    return n > 0;
+}
+
 // The source of one stage after includes are expanded, with the file behind each GLSL source-string
 // number so compiler messages can name the file.
 struct Assembled {
@@ -49,8 +85,6 @@ void expand(const std::string& fileName, std::string_view source, Assembled& out
             int depth) {
     const int fileIndex = static_cast<int>(out.files.size());
     out.files.push_back(fileName);
-    static const std::regex includeLine(R"(^\s*#\s*include\s+\"([^\"]+)\"\s*$)");
-    static const std::regex versionLine(R"(^\s*#\s*version\b.*$)");
     std::istringstream in{std::string(source)};
     std::string line;
     int lineNumber = 0;
@@ -59,9 +93,8 @@ void expand(const std::string& fileName, std::string_view source, Assembled& out
     while (std::getline(in, line)) {
         ++lineNumber;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::smatch m;
-        if (std::regex_match(line, m, includeLine)) {
-            const std::string included = m[1].str();
+        if (auto target = includeTarget(line)) {
+            const std::string& included = *target;
             if (depth > 8) {
                 Log::error(fmt::format("Shader: {}:{}: includes nested too deeply", fileName, lineNumber));
                 out.ok = false;
@@ -78,7 +111,7 @@ void expand(const std::string& fileName, std::string_view source, Assembled& out
             out.text += fmt::format("#line {} {}\n", lineNumber + 1, fileIndex);
             continue;
         }
-        if (std::regex_match(line, versionLine)) line.clear();
+        if (directive(line, "version")) line.clear();
         out.text += line;
         out.text += '\n';
     }
@@ -87,21 +120,33 @@ void expand(const std::string& fileName, std::string_view source, Assembled& out
 // Rewrites "0:12(5): error: ..." (Mesa) or "ERROR: 0:12: ..." (most others) as "<file>:12: ...".
 void logCompileErrors(const std::string& shaderName, const std::string& stage, const std::string& log,
                       const std::vector<std::string>& files) {
-    static const std::regex located(R"(^(?:ERROR:\s*|WARNING:\s*)?(\d+):(\d+)(?:\(\d+\))?:\s*(.*)$)");
     std::istringstream in(log);
     std::string line;
     bool any = false;
     while (std::getline(in, line)) {
         if (line.empty()) continue;
-        std::smatch m;
-        if (std::regex_match(line, m, located)) {
-            const size_t file = static_cast<size_t>(std::stoul(m[1].str()));
+        any = true;
+        std::string_view s = line;
+        for (std::string_view prefix : {"ERROR: ", "WARNING: "}) {
+            if (s.substr(0, prefix.size()) == prefix) s.remove_prefix(prefix.size());
+        }
+        unsigned long file = 0, lineNo = 0;
+        bool located = readNumber(s, file) && !s.empty() && s.front() == ':';
+        if (located) {
+            s.remove_prefix(1);
+            located = readNumber(s, lineNo);
+        }
+        if (located && !s.empty() && s.front() == '(') {
+            const size_t close = s.find(')');
+            if (close != std::string_view::npos) s.remove_prefix(close + 1);
+        }
+        if (located && !s.empty() && s.front() == ':') {
+            s = trimmed(s.substr(1));
             const std::string fileName = file < files.size() ? files[file] : stage;
-            Log::error(fmt::format("Shader '{}': {}:{}: {}", shaderName, fileName, m[2].str(), m[3].str()));
+            Log::error(fmt::format("Shader '{}': {}:{}: {}", shaderName, fileName, lineNo, s));
         } else {
             Log::error(fmt::format("Shader '{}' ({}): {}", shaderName, stage, line));
         }
-        any = true;
     }
     if (!any) Log::error(fmt::format("Shader '{}': {} stage failed to compile", shaderName, stage));
 }
@@ -179,12 +224,18 @@ std::shared_ptr<Shader> Shader::fromSource(const std::string& name, std::string_
     shader->vertexFile_ = vertexFile.empty() ? name + ".vert" : vertexFile;
     shader->fragmentFile_ = fragmentFile.empty() ? name + ".frag" : fragmentFile;
     // The queue pragma must be known before any material takes its default from it.
-    static const std::regex queueLine(R"(#\s*pragma\s+wb_queue\s+(\w+))");
-    std::smatch m;
-    const std::string both = shader->vertexSource_ + "\n" + shader->fragmentSource_;
-    if (std::regex_search(both, m, queueLine)) {
-        if (m[1] == "transparent") shader->defaultQueue_ = RenderQueue::Transparent;
-        if (m[1] == "additive") shader->defaultQueue_ = RenderQueue::Additive;
+    for (std::string_view source :
+         {std::string_view(shader->vertexSource_), std::string_view(shader->fragmentSource_)}) {
+        std::istringstream in{std::string(source)};
+        std::string line;
+        while (std::getline(in, line)) {
+            auto rest = directive(line, "pragma");
+            if (!rest || rest->substr(0, 8) != "wb_queue") continue;
+            const std::string_view queue = trimmed(rest->substr(8));
+            if (queue == "transparent") shader->defaultQueue_ = RenderQueue::Transparent;
+            if (queue == "additive") shader->defaultQueue_ = RenderQueue::Additive;
+            if (queue == "opaque") shader->defaultQueue_ = RenderQueue::Opaque;
+        }
     }
     shader->pending_ = true;
     if (GraphicsDevice::current() && !shader->compile()) return nullptr;
