@@ -1,0 +1,5 @@
+#include "game/weapons/UICustomisedWeapon.h"
+
+void UICustomisedWeapon::OnButtonPress() {
+    onValidateAchievementE.invoke(1, AchievementType::WeaponCustomised);
+}
