@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <stb_image_write.h>
 #include <glm/vec4.hpp>
+
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "engine/render/MeshShapes.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/Texture3D.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
@@ -199,4 +203,38 @@ void main() { fragColor = texture(_Volume, vec3(0.5, 0.5, _Slice)); }
     EXPECT_EQ(centrePixel(material)[1], 255);
     material->setFloat("_Slice", (3.0f + 0.5f) / 32.0f);
     EXPECT_EQ(centrePixel(material)[1], 0);
+}
+
+TEST(TextureTest, PngFilesLoadTopRowUpAndMissingFilesFailCleanly) {
+    test::renderDevice();
+    // 2 x 2: top row red, bottom row blue.
+    const std::uint8_t pixels[16] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    const std::string path = ::testing::TempDir() + "two_rows.png";
+    ASSERT_TRUE(stbi_write_png(path.c_str(), 2, 2, 4, pixels, 8));
+    auto texture = Texture2D::loadFile(path);
+    std::remove(path.c_str());
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->width(), 2);
+    texture->setFilter(TextureFilter::Nearest);
+
+    auto shader = Shader::fromSource("texture_probe", kVertex, R"(
+uniform sampler2D _MainTex;
+uniform float _V;
+out vec4 fragColor;
+void main() { fragColor = texture(_MainTex, vec2(0.5, _V)); }
+)");
+    ASSERT_TRUE(shader);
+    auto material = std::make_shared<Material>(shader);
+    material->setTexture("_MainTex", texture);
+    material->setFloat("_V", 0.9f);  // v grows upwards, as in GL
+    EXPECT_EQ(centrePixel(material)[0], 255);
+    material->setFloat("_V", 0.1f);
+    EXPECT_EQ(centrePixel(material)[2], 255);
+    // No texture set reads white rather than whatever was bound last.
+    auto untextured = std::make_shared<Material>(shader);
+    EXPECT_EQ(centrePixel(untextured)[1], 255);
+
+    LogCapture log;
+    EXPECT_EQ(Texture2D::loadFile(::testing::TempDir() + "missing.png"), nullptr);
+    EXPECT_EQ(log.lines().size(), 1u);
 }
