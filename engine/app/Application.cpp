@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -134,6 +135,15 @@ bool takeScreenshot(const std::string& path) {
     return Screenshot::writePng(img, path);
 }
 
+// Names on the command line match regardless of case, spaces, dashes and underscores.
+std::string foldName(const std::string& s) {
+    std::string out;
+    for (char c : s)
+        if (c != ' ' && c != '_' && c != '-')
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
 std::string joinNames(const std::vector<std::string>& names) {
     std::string s;
     for (auto& n : names)
@@ -214,7 +224,10 @@ int runApplication(int argc, const char* const* argv, const GameDescription& gam
         for (auto& s : game.selections) {
             if (s.option != opt) continue;
             auto names = s.names();
-            if (std::find(names.begin(), names.end(), value) == names.end()) {
+            bool known = false;
+            for (auto& n : names)
+                known = known || foldName(n) == foldName(value);
+            if (!known) {
                 std::fprintf(stderr, "worldbreaker: unknown %s '%s'; the %ss are: %s\n", opt.c_str(),
                              value.c_str(), opt.c_str(), joinNames(names).c_str());
                 return 2;

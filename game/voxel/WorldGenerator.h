@@ -5,6 +5,8 @@
 // the apocalypse out to every chunk.
 #pragma once
 
+#include "game/planet/PlanetLinks.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -44,10 +46,10 @@ class TemperatureMap {
 };
 
 /// The planet scene's voxel world generator component.
-class WorldGenerator : public wb::Component {
+class WorldGenerator : public VoxelWorld {
   public:
-    /// The after-update re-mesh pass runs only while this is set (by the planet controller and by damage).
-    static inline bool WorldGeneratorUpdate = false;
+    // WorldGeneratorUpdate (inherited): the after-update re-mesh pass runs only while it is set, by the
+    // planet controller and by damage.
     /// Every chunk, in creation order (the gauss gun walks it). Entries read null once destroyed.
     static inline std::vector<wb::Ref<VoxelChunk>> _voxelChunks;
 
@@ -81,7 +83,7 @@ class WorldGenerator : public wb::Component {
     void lateUpdate() override;
 
     /// Builds the terrain of a planet record (the planet controller zeroes the mass counters first).
-    void CreatePlanet(const PlanetObject& planet);
+    void CreatePlanet(const PlanetObject& planet) override;
     /// Lays out (or reuses) the chunk grid and the temperature field for a planet.
     void GenerateWorld(const PlanetObject& planet);
     /// Replaces the temperature arrays and map for the current layout and fills them; nothing when the planet
@@ -100,7 +102,7 @@ class WorldGenerator : public wb::Component {
     /// The debris template for the current planet.
     const wb::Template& GetDebris() const;
     /// Every chunk throws its apocalypse debris.
-    void VoxelApocalypse();
+    void VoxelApocalypse() override;
     /// Slider hooks: one extent of the protected box becomes twice the slider's value.
     void GridXUpdate(float slider);
     void GridYUpdate(float slider);

@@ -1,0 +1,24 @@
+// The planet scene: the camera rig looking at the planet, the sun, the starfield, the atmosphere and
+// star objects, the world generator with its chunk layouts, the planet, game, weapon and input
+// controllers, and the persistent object with the master controller and the graphics settings.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace wb {
+class Scene;
+}
+
+namespace game {
+
+/// Builds the planet scene.
+void buildPlanetScene(wb::Scene& scene);
+/// Catalogue planet names the runner accepts for --planet.
+std::vector<std::string> planetNames();
+/// Weapon names the runner accepts for --weapon.
+std::vector<std::string> weaponNames();
+/// Registers the planet scene's report probes.
+void registerPlanetProbes();
+
+}  // namespace game
