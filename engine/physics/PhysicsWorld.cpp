@@ -1,0 +1,1128 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace wb {
+
+// ---------------------------------------------------------------------------------------------------
+// Bullet plumbing
+// ---------------------------------------------------------------------------------------------------
+
+namespace {
+
+// Longest ray or sweep Bullet is asked for: single-precision fractions lose the surface beyond this.
+constexpr float kMaxQueryDistance = 1e5f;
+// Manifold points further apart than this are kept by Bullet for warm starting but are not contacts.
+constexpr float kContactOffset = 0.01f;
+
+Collider* standaloneOf(const btCollisionObject* o) {
+    return o && o->getUserIndex() == kColliderObjectTag ? static_cast<Collider*>(o->getUserPointer())
+                                                        : nullptr;
+}
+Rigidbody* bodyOf(const btCollisionObject* o) {
+    return o && o->getUserIndex() == kBodyObjectTag ? static_cast<Rigidbody*>(o->getUserPointer()) : nullptr;
+}
+bool isTriggerObject(const btCollisionObject* o) {
+    Collider* c = standaloneOf(o);
+    return c && c->isTrigger();
+}
+bool hasBody(const btCollisionObject* o) {
+    if (bodyOf(o)) return true;
+    Collider* c = standaloneOf(o);
+    return c && c->placedBody();
+}
+bool isDynamic(const btCollisionObject* o) {
+    Rigidbody* b = bodyOf(o);
+    return b && !b->isKinematic();
+}
+
+// The collider a manifold point or query result belongs to: a standalone object is its collider; a
+// body's compound names its child by index.
+Collider* colliderOf(const btCollisionObject* o, int childIndex) {
+    if (Collider* c = standaloneOf(o)) return c;
+    if (Rigidbody* b = bodyOf(o)) {
+        const auto& list = b->shapeColliders();
+        if (list.empty()) return nullptr;
+        if (childIndex >= 0 && static_cast<std::size_t>(childIndex) < list.size()) return list[childIndex];
+        return list.front();
+    }
+    return nullptr;
+}
+
+// The collider behind a shape wrapper: the nearest shape up the chain that a collider owns (a
+// compound child, or the mesh a triangle came from).
+Collider* colliderOf(const btCollisionObjectWrapper* w) {
+    for (const btCollisionObjectWrapper* p = w; p; p = p->m_parent) {
+        const btCollisionShape* s = p->getCollisionShape();
+        if (s && s->getUserIndex() == kColliderShapeTag) return static_cast<Collider*>(s->getUserPointer());
+    }
+    return colliderOf(w->getCollisionObject(), w->m_index);
+}
+
+std::uint64_t packId(ObjectId id) {
+    return (std::uint64_t(id.slot) << 32) | id.gen;
+}
+
+// Layer of a Bullet object for the collision matrix: a standalone collider's object, or the body's.
+int objectLayer(const btCollisionObject* o) {
+    if (Collider* c = standaloneOf(o)) return c->layer();
+    if (Rigidbody* b = bodyOf(o)) return b->gameObject().layer();
+    return 0;
+}
+
+class LayerDispatcher : public btCollisionDispatcher {
+  public:
+    LayerDispatcher(btCollisionConfiguration* config, const PhysicsWorld& world)
+        : btCollisionDispatcher(config), world_(world) {}
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        return btCollisionDispatcher::needsCollision(a, b) && world_.objectsCollide(a, b);
+    }
+
+  private:
+    const PhysicsWorld& world_;
+};
+
+// Which pairs are worth tracking at all: something dynamic must take part, or a trigger with a body
+// on either side. Static geometry never pairs with static geometry.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        if (isTriggerObject(a) || isTriggerObject(b)) return hasBody(a) || hasBody(b);
+        return isDynamic(a) || isDynamic(b);
+    }
+};
+
+// The filter every query applies: layer mask, triggers, and only colliders still registered.
+struct QueryFilter {
+    std::uint32_t mask;
+    bool triggers;
+    bool accept(const Collider* c) const {
+        if (!c || !c->isActiveAndEnabled()) return false;
+        if (!((mask >> c->layer()) & 1u)) return false;
+        return triggers || !c->isTrigger();
+    }
+    bool acceptObject(const btCollisionObject* o) const {
+        if (Collider* c = standaloneOf(o)) return accept(c);
+        if (Rigidbody* b = bodyOf(o)) {
+            for (Collider* c : b->shapeColliders())
+                if (accept(c)) return true;
+        }
+        return false;
+    }
+};
+
+struct RayCollector : btCollisionWorld::RayResultCallback {
+    struct Hit {
+        Collider* collider;
+        btScalar fraction;
+        btVector3 normal;
+        int triangle;
+    };
+    QueryFilter filter;
+    bool all = false;
+    bool found = false;
+    Hit best{};
+    std::vector<Hit> hits;
+
+    explicit RayCollector(QueryFilter f) : filter(f) {
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter.acceptObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = colliderOf(r.m_collisionObject, index);
+        if (!filter.accept(c)) return m_closestHitFraction;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        Hit h{c, r.m_hitFraction, n, index};
+        if (all) {
+            auto it = std::find_if(hits.begin(), hits.end(), [&](const Hit& x) { return x.collider == c; });
+            if (it == hits.end())
+                hits.push_back(h);
+            else if (h.fraction < it->fraction)
+                *it = h;
+            return m_closestHitFraction;
+        }
+        best = h;
+        found = true;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        return r.m_hitFraction;
+    }
+};
+
+struct SweepCollector : btCollisionWorld::ConvexResultCallback {
+    QueryFilter filter;
+    bool found = false;
+    Collider* collider = nullptr;
+    btVector3 point, normal;
+    int triangle = -1;
+
+    explicit SweepCollector(QueryFilter f) : filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter.acceptObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = colliderOf(r.m_hitCollisionObject, index);
+        if (!filter.accept(c) || r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+        found = true;
+        collider = c;
+        triangle = index;
+        point = r.m_hitPointLocal;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        m_closestHitFraction = r.m_hitFraction;
+        return r.m_hitFraction;
+    }
+};
+
+struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+    QueryFilter filter;
+    const btCollisionObject* probe;
+    std::vector<Collider*>& found;
+
+    OverlapCollector(QueryFilter f, const btCollisionObject* p, std::vector<Collider*>& out)
+        : filter(f), probe(p), found(out) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter.acceptObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (cp.getDistance() > 0) return 0;
+        const btCollisionObjectWrapper* other = w0->getCollisionObject() == probe ? w1 : w0;
+        Collider* c = colliderOf(other);
+        if (filter.accept(c) && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+        return 0;
+    }
+};
+
+struct PenetrationCollector : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* a;
+    btScalar depth = 0;
+    btVector3 direction{0, 0, 0};
+    explicit PenetrationCollector(const btCollisionObject* first) : a(first) {}
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        btScalar d = -cp.getDistance();
+        if (d <= depth) return 0;
+        depth = d;
+        // The normal points from the second object towards the first: a moves along it to separate.
+        direction = w0->getCollisionObject() == a ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+        return 0;
+    }
+};
+
+template <class T>
+void eraseValue(std::vector<T*>& v, T* p) {
+    v.erase(std::remove(v.begin(), v.end(), p), v.end());
+}
+
+}  // namespace
+
+struct PhysicsWorld::Bullet {
+    btDefaultCollisionConfiguration config;
+    LayerDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    PairFilter filter;
+    btDiscreteDynamicsWorld world;
+    std::vector<Collider*> scratch;  // overlap results before they are copied out
+
+    explicit Bullet(const PhysicsWorld& w)
+        : dispatcher(&config, w), world(&dispatcher, &broadphase, &solver, &config) {
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+        // Sleeping and static objects keep their boxes; moved static colliders update their own.
+        world.setForceUpdateAllAabbs(false);
+    }
+};
+
+struct PhysicsWorld::PendingEvent {
+    enum Kind { Enter, Stay, Exit } kind;
+    PairKey key;
+    PairState state;
+    std::vector<ContactPoint> contacts;  // as seen from state.a: normals point from b towards a
+    glm::vec3 impulse{0.0f};             // on a
+    glm::vec3 velocityA{0.0f}, velocityB{0.0f};
+};
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : SceneSystem(scene), bt_(std::make_unique<Bullet>(*this)) {
+    for (auto& m : matrix_)
+        m = kAllLayers;
+    bt_->world.setGravity(toBt(gravity_));
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // The scene clears its objects before its systems, so normally nothing is left; if something
+    // is, take it out of Bullet and forget this world so its component cannot call back.
+    for (Collider* c : std::vector<Collider*>(colliders_)) {
+        if (c->inBulletWorld_) bt_->world.removeCollisionObject(c->object_.get());
+        c->inBulletWorld_ = false;
+        c->placed_ = false;
+        c->body_ = nullptr;
+        c->world_ = nullptr;
+    }
+    for (Rigidbody* b : std::vector<Rigidbody*>(bodies_)) {
+        removeBodyFromBullet(*b);
+        b->colliders_.clear();
+        b->world_ = nullptr;
+    }
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() const {
+    return bt_->world;
+}
+
+void PhysicsWorld::setGravity(const glm::vec3& g) {
+    gravity_ = g;
+    bt_->world.setGravity(toBt(g));
+    // Bullet only reaches awake bodies; set the rest too so they fall right when they wake.
+    for (Rigidbody* b : bodies_)
+        b->applyGravityFlag();
+}
+
+void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return;
+    if (collide) {
+        matrix_[a] |= 1u << b;
+        matrix_[b] |= 1u << a;
+    } else {
+        matrix_[a] &= ~(1u << b);
+        matrix_[b] &= ~(1u << a);
+    }
+}
+
+bool PhysicsWorld::layersCollide(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return (matrix_[a] >> b) & 1u;
+}
+
+std::uint32_t PhysicsWorld::layerCollisionMask(int layer) const {
+    return layer < 0 || layer > 31 ? 0u : matrix_[layer];
+}
+
+bool PhysicsWorld::objectsCollide(const btCollisionObject* a, const btCollisionObject* b) const {
+    return layersCollide(objectLayer(a), objectLayer(b));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Registration
+// ---------------------------------------------------------------------------------------------------
+
+void PhysicsWorld::addCollider(Collider& c) {
+    if (c.world_ == this) return;
+    c.world_ = this;
+    c.placed_ = false;
+    colliders_.push_back(&c);
+    pendingColliders_.push_back(&c);
+    needsFlush_ = true;
+}
+
+void PhysicsWorld::removeCollider(Collider& c) {
+    if (c.world_ != this) return;
+    detach(c);
+    c.world_ = nullptr;
+    eraseValue(colliders_, &c);
+    eraseValue(pendingColliders_, &c);
+    raiseExitsFor(c);
+}
+
+void PhysicsWorld::colliderChanged(Collider& c) {
+    if (c.world_ == this) detach(c);
+}
+
+void PhysicsWorld::addBody(Rigidbody& b) {
+    if (b.world_ == this) return;
+    b.world_ = this;
+    b.dirty_ = true;
+    b.applyGravityFlag();
+    bodies_.push_back(&b);
+    pendingBodies_.push_back(&b);
+    resolveAll_ = true;
+    needsFlush_ = true;
+}
+
+void PhysicsWorld::removeBody(Rigidbody& b) {
+    if (b.world_ != this) return;
+    b.world_ = nullptr;  // first, so colliders resolving their body pass over it
+    if (b.inBulletWorld_) {
+        btVector3 lo, hi;
+        b.body_->getAabb(lo, hi);
+        removeBodyFromBullet(b);
+        wakeBodiesIn(toGlm(lo), toGlm(hi));
+    }
+    for (Collider* c : b.colliders_) {
+        c->placed_ = false;
+        c->body_ = nullptr;
+        c->compoundChild_ = false;
+        pendingColliders_.push_back(c);
+    }
+    b.colliders_.clear();
+    while (b.compound_->getNumChildShapes() > 0)
+        b.compound_->removeChildShapeByIndex(b.compound_->getNumChildShapes() - 1);
+    // Triggers riding on this body become static ones.
+    for (Collider* c : colliders_)
+        if (c->body_ == &b) detach(*c);
+    eraseValue(bodies_, &b);
+    eraseValue(pendingBodies_, &b);
+    resolveAll_ = true;
+    needsFlush_ = true;
+}
+
+void PhysicsWorld::bodyChanged(Rigidbody& b) {
+    if (b.world_ != this) return;
+    // Children rebuild too: a mesh turns into its hull when its body starts to move on its own.
+    for (Collider* c : std::vector<Collider*>(b.colliders_))
+        detach(*c);
+    removeBodyFromBullet(b);
+    while (b.compound_->getNumChildShapes() > 0)
+        b.compound_->removeChildShapeByIndex(b.compound_->getNumChildShapes() - 1);
+    b.dirty_ = true;
+    pendingBodies_.push_back(&b);
+    resolveAll_ = true;  // triggers on the body change their filter flags
+    needsFlush_ = true;
+}
+
+void PhysicsWorld::wakeBodiesIn(const glm::vec3& lo, const glm::vec3& hi) {
+    btVector3 a = toBt(lo), b = toBt(hi);
+    for (Rigidbody* body : bodies_) {
+        if (!body->inBulletWorld_ || body->kinematic_) continue;
+        btVector3 l, h;
+        body->body_->getAabb(l, h);
+        if (TestAabbAgainstAabb2(a, b, l, h)) body->body_->activate(true);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Placing colliders and bodies
+// ---------------------------------------------------------------------------------------------------
+
+void PhysicsWorld::removeBodyFromBullet(Rigidbody& b) {
+    if (!b.inBulletWorld_) return;
+    bt_->world.removeRigidBody(b.body_.get());
+    b.inBulletWorld_ = false;
+}
+
+void PhysicsWorld::detach(Collider& c) {
+    if (c.placed_) {
+        if (c.compoundChild_ && c.body_) {
+            Rigidbody& b = *c.body_;
+            eraseValue(b.colliders_, &c);
+            removeBodyFromBullet(b);
+            while (b.compound_->getNumChildShapes() > 0)
+                b.compound_->removeChildShapeByIndex(b.compound_->getNumChildShapes() - 1);
+            b.dirty_ = true;
+            pendingBodies_.push_back(&b);
+        } else if (c.inBulletWorld_) {
+            btVector3 lo, hi;
+            c.object_->getCollisionShape()->getAabb(c.object_->getWorldTransform(), lo, hi);
+            bt_->world.removeCollisionObject(c.object_.get());
+            c.inBulletWorld_ = false;
+            if (!c.body_) wakeBodiesIn(toGlm(lo), toGlm(hi));  // what rested on it must fall
+        }
+    }
+    c.placed_ = false;
+    c.body_ = nullptr;
+    c.compoundChild_ = false;
+    if (c.world_ == this &&
+        std::find(pendingColliders_.begin(), pendingColliders_.end(), &c) == pendingColliders_.end())
+        pendingColliders_.push_back(&c);
+    needsFlush_ = true;
+}
+
+void PhysicsWorld::place(Collider& c) {
+    if (c.world_ != this || c.placed_) return;
+    Rigidbody* rb = c.resolveBody();
+    if (rb && rb->world_ != this) rb = nullptr;
+    bool child = rb && !c.isTrigger_;
+    c.placed_ = true;
+    c.body_ = rb;
+    c.compoundChild_ = child;
+    if (!c.ensureShape(child && !rb->kinematic_)) return;  // nothing to collide with
+    if (child) {
+        rb->colliders_.push_back(&c);
+        removeBodyFromBullet(*rb);
+        while (rb->compound_->getNumChildShapes() > 0)
+            rb->compound_->removeChildShapeByIndex(rb->compound_->getNumChildShapes() - 1);
+        rb->dirty_ = true;
+        pendingBodies_.push_back(rb);
+        return;
+    }
+    placeStandalone(c, rb);
+}
+
+void PhysicsWorld::placeStandalone(Collider& c, Rigidbody* body) {
+    if (!c.object_) c.object_ = makeOwned<btCollisionObject>();
+    btCollisionObject& o = *c.object_;
+    o.setCollisionShape(c.shape_.get());
+    o.setUserPointer(&c);
+    o.setUserIndex(kColliderObjectTag);
+    int flags = o.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    flags |= body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (c.isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    o.setCollisionFlags(flags);
+    c.worldPose(c.lastPosition_, c.lastRotation_);
+    o.setWorldTransform(toBt(c.lastPosition_, c.lastRotation_));
+    // Static geometry sleeps so that sleeping bodies resting on it cost nothing; a trigger riding a
+    // body stays awake to keep testing against everything.
+    o.forceActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    bt_->world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    c.inBulletWorld_ = true;
+    if (!body) {
+        btVector3 lo, hi;
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+        wakeBodiesIn(toGlm(lo), toGlm(hi));
+    }
+}
+
+void PhysicsWorld::rebuildBody(Rigidbody& b) {
+    removeBodyFromBullet(b);
+    btCompoundShape& compound = *b.compound_;
+    while (compound.getNumChildShapes() > 0)
+        compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+    Transform& t = b.transform();
+    glm::vec3 objPos = t.position();
+    glm::quat objRot = t.rotation();
+
+    std::vector<Collider*> shaped;
+    for (Collider* c : b.colliders_)
+        if (c->shape_) shaped.push_back(c);
+    b.colliders_ = shaped;
+
+    if (b.comAuto_) {
+        // Centre of mass from the colliders, each weighted by the volume of its box.
+        glm::vec3 sum(0.0f);
+        float weight = 0;
+        for (Collider* c : b.colliders_) {
+            btVector3 lo, hi;
+            c->shape_->getAabb(btTransform::getIdentity(), lo, hi);
+            btVector3 d = hi - lo;
+            float w = std::max(d.x() * d.y() * d.z(), 1e-9f);
+            glm::vec3 p;
+            glm::quat q;
+            c->worldPose(p, q);
+            sum += p * w;
+            weight += w;
+        }
+        b.com_ = weight > 0 ? glm::inverse(objRot) * (sum / weight - objPos) : glm::vec3(0.0f);
+    }
+    btTransform frame = toBt(objPos + objRot * b.com_, objRot);
+    btTransform inv = frame.inverse();
+    bool offsetChild = false;
+    for (Collider* c : b.colliders_) {
+        glm::vec3 p;
+        glm::quat q;
+        c->worldPose(p, q);
+        btTransform rel = inv * toBt(p, q);
+        if (rel.getOrigin().length2() > 1e-10f || std::fabs(std::fabs(rel.getRotation().w()) - 1) > 1e-6f)
+            offsetChild = true;
+        compound.addChildShape(rel, c->shape_.get());
+    }
+    // A lone collider centred on the body is used as it is: cheaper, exact inertia, and Bullet sweeps
+    // only convex shapes for continuous detection.
+    bool direct =
+        b.colliders_.size() == 1 && !offsetChild && &b.colliders_[0]->gameObject() == &b.gameObject();
+    if (direct) compound.removeChildShapeByIndex(0);
+    btRigidBody& body = *b.body_;
+    body.setCollisionShape(b.colliders_.empty() ? b.empty_.get()
+                           : direct             ? b.colliders_[0]->shape_.get()
+                                                : static_cast<btCollisionShape*>(&compound));
+
+    btVector3 inertia(0, 0, 0);
+    if (b.colliders_.empty())
+        inertia = btVector3(1, 1, 1) * (b.mass_ / 6);
+    else if (b.colliders_.size() == 1 && !offsetChild)
+        b.colliders_[0]->shape_->calculateLocalInertia(b.mass_, inertia);
+    else
+        compound.calculateLocalInertia(b.mass_, inertia);
+    int flags = body.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (b.kinematic_) {
+        body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setMassProps(0, btVector3(0, 0, 0));
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        body.setCollisionFlags(flags);
+        body.setMassProps(b.mass_, inertia);
+        if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+    }
+    body.updateInertiaTensor();
+    body.setDamping(0, 0);
+    body.setSleepingThresholds(b.sleepLinear_, b.sleepAngular_);
+    b.applyFactors();
+    body.setCenterOfMassTransform(frame);
+    b.writtenPosition_ = objPos;
+    b.writtenRotation_ = objRot;
+    b.hasWritten_ = true;
+    bt_->world.addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    b.applyGravityFlag();  // addRigidBody hands out the world's gravity; the body's own switch wins
+    b.setCollisionDetectionMode(b.ccd_);
+    b.inBulletWorld_ = true;
+    b.dirty_ = false;
+    if (!b.kinematic_) body.activate(true);
+}
+
+void PhysicsWorld::flush() {
+    if (!needsFlush_) return;
+    needsFlush_ = false;
+    if (resolveAll_) {
+        resolveAll_ = false;
+        for (Collider* c : std::vector<Collider*>(colliders_)) {
+            if (!c->placed_) continue;
+            Rigidbody* rb = c->resolveBody();
+            if (rb && rb->world_ != this) rb = nullptr;
+            bool child = rb && !c->isTrigger_;
+            if (rb != c->body_ || child != c->compoundChild_) detach(*c);
+        }
+    }
+    std::vector<Collider*> colliders;
+    colliders.swap(pendingColliders_);
+    for (Collider* c : colliders)
+        place(*c);
+    std::vector<Rigidbody*> bodies;
+    bodies.swap(pendingBodies_);
+    std::sort(bodies.begin(), bodies.end());
+    bodies.erase(std::unique(bodies.begin(), bodies.end()), bodies.end());
+    for (Rigidbody* b : bodies)
+        if (b->world_ == this && b->dirty_) rebuildBody(*b);
+    needsFlush_ = !pendingColliders_.empty() || !pendingBodies_.empty();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Transform sync
+// ---------------------------------------------------------------------------------------------------
+
+void PhysicsWorld::syncStandalone(Collider& c) {
+    glm::vec3 p;
+    glm::quat q;
+    c.worldPose(p, q);
+    if (p == c.lastPosition_ && q == c.lastRotation_) return;
+    btCollisionObject& o = *c.object_;
+    btVector3 lo0, hi0, lo1, hi1;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo0, hi0);
+    o.setWorldTransform(toBt(p, q));
+    bt_->world.updateSingleAabb(&o);
+    c.lastPosition_ = p;
+    c.lastRotation_ = q;
+    if (!c.body_) {
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), lo1, hi1);
+        lo0.setMin(lo1);
+        hi0.setMax(hi1);
+        wakeBodiesIn(toGlm(lo0), toGlm(hi0));
+    }
+}
+
+void PhysicsWorld::syncTransforms() {
+    // A change of scale rebuilds the shape.
+    for (Collider* c : colliders_)
+        if (c->placed_ && c->shape_ && glm::abs(c->transform().lossyScale()) != c->shapeScale_) detach(*c);
+    flush();
+    for (Collider* c : colliders_)
+        if (c->inBulletWorld_) syncStandalone(*c);
+
+    for (Rigidbody* b : bodies_) {
+        if (!b->inBulletWorld_) continue;
+        btRigidBody& body = *b->body_;
+        Transform& t = b->transform();
+        glm::vec3 objPos = t.position();
+        glm::quat objRot = t.rotation();
+        if (b->kinematic_) {
+            if (b->hasMovePosition_ || b->hasMoveRotation_) {
+                if (b->hasMovePosition_) objPos = b->movePosition_;
+                if (b->hasMoveRotation_) objRot = b->moveRotation_;
+                t.setPositionAndRotation(objPos, objRot);
+                b->hasMovePosition_ = b->hasMoveRotation_ = false;
+            }
+            // Bullet derives the kinematic velocity from the change of transform over the step.
+            body.setWorldTransform(toBt(objPos + objRot * b->com_, objRot));
+            bt_->world.updateSingleAabb(&body);
+        } else if (!b->hasWritten_ || objPos != b->writtenPosition_ || objRot != b->writtenRotation_) {
+            // Someone moved the object: teleport the body there.
+            body.setCenterOfMassTransform(toBt(objPos + objRot * b->com_, objRot));
+            body.activate(true);
+            bt_->world.updateSingleAabb(&body);
+            b->writtenPosition_ = objPos;
+            b->writtenRotation_ = objRot;
+            b->hasWritten_ = true;
+        }
+        // Colliders on child objects follow their objects inside the compound.
+        if (body.getCollisionShape() != b->compound_.get()) continue;
+        btTransform inv = body.getWorldTransform().inverse();
+        btCompoundShape& compound = *b->compound_;
+        bool moved = false;
+        for (std::size_t i = 0; i < b->colliders_.size(); ++i) {
+            Collider* c = b->colliders_[i];
+            if (&c->gameObject() == &b->gameObject()) continue;
+            glm::vec3 p;
+            glm::quat q;
+            c->worldPose(p, q);
+            btTransform rel = inv * toBt(p, q);
+            const btTransform& cur = compound.getChildTransform(static_cast<int>(i));
+            if ((rel.getOrigin() - cur.getOrigin()).length2() > 1e-10f ||
+                std::fabs(std::fabs(rel.getRotation().dot(cur.getRotation())) - 1) > 1e-7f) {
+                compound.updateChildTransform(static_cast<int>(i), rel, false);
+                moved = true;
+            }
+        }
+        if (moved) {
+            compound.recalculateLocalAabb();
+            bt_->world.updateSingleAabb(&body);
+        }
+    }
+}
+
+void PhysicsWorld::syncIn(float dt) {
+    syncTransforms();
+    for (Rigidbody* b : bodies_) {
+        if (!b->inBulletWorld_) continue;
+        btRigidBody& body = *b->body_;
+        if (!b->kinematic_ && body.isActive()) {
+            body.setLinearVelocity(body.getLinearVelocity() * (1.0f / (1.0f + b->drag_ * dt)));
+            btVector3 w = body.getAngularVelocity() * (1.0f / (1.0f + b->angularDrag_ * dt));
+            float speed = w.length();
+            if (speed > b->maxAngularVelocity_) w *= b->maxAngularVelocity_ / speed;
+            body.setAngularVelocity(w);
+        }
+        b->preStepVelocity_ = toGlm(body.getLinearVelocity());
+    }
+}
+
+void PhysicsWorld::syncOut() {
+    for (Rigidbody* b : bodies_) {
+        if (!b->inBulletWorld_ || b->kinematic_) continue;
+        const btTransform& tr = b->body_->getWorldTransform();
+        glm::quat q = toGlm(tr.getRotation());
+        glm::vec3 p = toGlm(tr.getOrigin()) - q * b->com_;
+        Transform& t = b->transform();
+        if (b->hasWritten_ && p == b->writtenPosition_ && q == b->writtenRotation_) continue;
+        t.setPositionAndRotation(p, q);
+        // Keep what the transform reads back, so the next sync knows nobody else moved it.
+        b->writtenPosition_ = t.position();
+        b->writtenRotation_ = t.rotation();
+        b->hasWritten_ = true;
+    }
+    for (Collider* c : colliders_)
+        if (c->inBulletWorld_ && c->body_) syncStandalone(*c);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The step
+// ---------------------------------------------------------------------------------------------------
+
+void PhysicsWorld::simulate(float dt) {
+    if (!(dt > 0)) return;
+    syncIn(dt);
+    bt_->world.stepSimulation(dt, 0);  // exactly one step of dt: no sub-steps, no interpolation
+    syncOut();
+    processContacts();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Contacts and their hooks
+// ---------------------------------------------------------------------------------------------------
+
+void PhysicsWorld::processContacts() {
+    struct Building {
+        Collider* a;
+        Collider* b;
+        bool touching = false;
+        std::vector<ContactPoint> contacts;
+        glm::vec3 impulse{0.0f};
+    };
+    std::unordered_map<PairKey, Building, PairKeyHash> current;
+    btDispatcher& d = bt_->dispatcher;
+    for (int i = 0, n = d.getNumManifolds(); i < n; ++i) {
+        btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+        int count = m->getNumContacts();
+        if (count == 0) continue;
+        const btCollisionObject* oa = m->getBody0();
+        const btCollisionObject* ob = m->getBody1();
+        for (int j = 0; j < count; ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            Collider* ca = colliderOf(oa, pt.m_index0);
+            Collider* cb = colliderOf(ob, pt.m_index1);
+            if (!ca || !cb || ca == cb || !ca->world_ || !cb->world_) continue;
+            if (!layersCollide(ca->layer(), cb->layer())) continue;
+            bool trigger = ca->isTrigger_ || cb->isTrigger_;
+            float dist = pt.getDistance();
+            if (dist > (trigger ? 0.0f : kContactOffset)) continue;
+            bool swap = packId(cb->id()) < packId(ca->id());
+            PairKey key = swap ? PairKey{packId(cb->id()), packId(ca->id())}
+                               : PairKey{packId(ca->id()), packId(cb->id())};
+            auto [it, fresh] = current.try_emplace(key);
+            Building& bld = it->second;
+            if (fresh) {
+                bld.a = swap ? cb : ca;
+                bld.b = swap ? ca : cb;
+            }
+            bld.touching = true;
+            if (trigger) continue;
+            glm::vec3 normal = toGlm(pt.m_normalWorldOnB);  // from the manifold's second object to its first
+            if (swap) normal = -normal;
+            ContactPoint cp;
+            cp.point = toGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            cp.normal = normal;
+            cp.separation = dist;
+            bld.contacts.push_back(cp);
+            bld.impulse += normal * pt.getAppliedImpulse();
+        }
+    }
+
+    auto velocityOf = [](const Ref<Rigidbody>& r) {
+        Rigidbody* b = r.get();
+        return b ? b->preStepVelocity_ : glm::vec3(0.0f);
+    };
+    auto awake = [](const Ref<Rigidbody>& r) {
+        Rigidbody* b = r.get();
+        return b && b->inBulletWorld_ && !b->kinematic_ && b->body_->isActive();
+    };
+    std::vector<PendingEvent> events;
+    std::unordered_map<PairKey, PairState, PairKeyHash> next;
+    next.reserve(current.size());
+    for (auto& [key, bld] : current) {
+        PairState st;
+        st.a = bld.a;
+        st.b = bld.b;
+        st.bodyA = bld.a->body_;
+        st.bodyB = bld.b->body_;
+        st.trigger = bld.a->isTrigger_ || bld.b->isTrigger_;
+        auto old = pairs_.find(key);
+        bool stay = old != pairs_.end() && old->second.a == st.a && old->second.b == st.b;
+        if (!stay || awake(st.bodyA) || awake(st.bodyB)) {
+            PendingEvent e{stay ? PendingEvent::Stay : PendingEvent::Enter,
+                           key,
+                           st,
+                           std::move(bld.contacts),
+                           bld.impulse,
+                           velocityOf(st.bodyA),
+                           velocityOf(st.bodyB)};
+            if (!(stay && st.trigger)) events.push_back(std::move(e));  // triggers have no stay hook
+        }
+        next.emplace(key, st);
+    }
+    for (auto& [key, st] : pairs_) {
+        auto now = next.find(key);
+        if (now != next.end() && now->second.a == st.a && now->second.b == st.b) continue;
+        events.push_back(PendingEvent{
+            PendingEvent::Exit, key, st, {}, glm::vec3(0.0f), velocityOf(st.bodyA), velocityOf(st.bodyB)});
+    }
+    pairs_.swap(next);
+    // Enter before exit would confuse a behaviour counting contacts: exits go first.
+    std::stable_partition(events.begin(), events.end(),
+                          [](const PendingEvent& e) { return e.kind == PendingEvent::Exit; });
+    for (const PendingEvent& e : events) {
+        if (e.kind != PendingEvent::Exit) {
+            // A hook earlier in this list may have switched one side off and ended the pair.
+            auto it = pairs_.find(e.key);
+            if (it == pairs_.end() || !(it->second.a == e.state.a) || !(it->second.b == e.state.b)) continue;
+        }
+        dispatch(e);
+    }
+}
+
+void PhysicsWorld::dispatch(const PendingEvent& e) {
+    for (int side = 0; side < 2; ++side) {
+        Collider* self = side == 0 ? e.state.a.get() : e.state.b.get();
+        Collider* other = side == 0 ? e.state.b.get() : e.state.a.get();
+        if (!self || !self->world_) continue;  // switched off: no hooks for it
+        // The collider's object hears it, and the body's object when the collider sits on a child.
+        GameObject* targets[2] = {&self->gameObject(), nullptr};
+        Rigidbody* selfBody = (side == 0 ? e.state.bodyA : e.state.bodyB).get();
+        if (selfBody && &selfBody->gameObject() != targets[0]) targets[1] = &selfBody->gameObject();
+
+        Collision col;
+        if (!e.state.trigger) {
+            col.collider = other;
+            col.gameObject = other ? &other->gameObject() : nullptr;
+            col.rigidbody = (side == 0 ? e.state.bodyB : e.state.bodyA).get();
+            col.thisCollider = self;
+            col.contacts = e.contacts;
+            float sign = side == 0 ? 1.0f : -1.0f;
+            for (ContactPoint& cp : col.contacts) {
+                cp.normal *= sign;
+                cp.thisCollider = self;
+                cp.otherCollider = other;
+            }
+            col.impulse = e.impulse * sign;
+            col.relativeVelocity = side == 0 ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
+        } else if (!other) {
+            continue;  // a trigger hook needs the other collider
+        }
+        for (GameObject* g : targets) {
+            if (!g) continue;
+            std::vector<Ref<Component>> comps;
+            comps.reserve(g->components().size());
+            for (auto& c : g->components())
+                comps.emplace_back(c.get());
+            for (auto& ref : comps) {
+                Component* c = ref.get();
+                if (!c || c->destroyPending() || !c->isActiveAndEnabled()) continue;
+                if (e.state.trigger) {
+                    Collider* o = side == 0 ? e.state.b.get() : e.state.a.get();
+                    if (!o) break;
+                    if (e.kind == PendingEvent::Exit)
+                        c->onTriggerExit(*o);
+                    else
+                        c->onTriggerEnter(*o);
+                } else if (e.kind == PendingEvent::Enter) {
+                    c->onCollisionEnter(col);
+                } else if (e.kind == PendingEvent::Stay) {
+                    c->onCollisionStay(col);
+                } else {
+                    c->onCollisionExit(col);
+                }
+            }
+        }
+    }
+}
+
+void PhysicsWorld::raiseExitsFor(Collider& c) {
+    std::vector<PendingEvent> events;
+    std::uint64_t id = packId(c.id());
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        if (it->first.a == id || it->first.b == id) {
+            const PairState& st = it->second;
+            Rigidbody* ba = st.bodyA.get();
+            Rigidbody* bb = st.bodyB.get();
+            events.push_back(PendingEvent{PendingEvent::Exit,
+                                          it->first,
+                                          st,
+                                          {},
+                                          glm::vec3(0.0f),
+                                          ba ? ba->preStepVelocity_ : glm::vec3(0.0f),
+                                          bb ? bb->preStepVelocity_ : glm::vec3(0.0f)});
+            it = pairs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const PendingEvent& e : events)
+        dispatch(e);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Queries
+// ---------------------------------------------------------------------------------------------------
+
+bool PhysicsWorld::acceptsTriggers(QueryTriggerInteraction q) const {
+    return q == QueryTriggerInteraction::Collide ||
+           (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
+}
+
+namespace {
+bool rayEnds(const glm::vec3& direction, float maxDistance, glm::vec3& dir, float& dist) {
+    float len = glm::length(direction);
+    if (!(len > 1e-12f) || !(maxDistance > 0)) return false;
+    dir = direction / len;
+    dist = std::min(maxDistance, kMaxQueryDistance);
+    return true;
+}
+
+RaycastHit makeHit(const glm::vec3& origin, const glm::vec3& dir, float dist, Collider* c, btScalar fraction,
+                   const btVector3& normal, int triangle, bool triangles) {
+    RaycastHit h;
+    h.distance = fraction * dist;
+    h.point = origin + dir * h.distance;
+    h.normal = normal.length2() > 0 ? glm::normalize(toGlm(normal)) : -dir;
+    h.collider = c;
+    h.rigidbody = c->attachedRigidbody();
+    h.triangleIndex = triangles ? triangle : -1;
+    return h;
+}
+}  // namespace
+
+bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                           float maxDistance, std::uint32_t mask, QueryTriggerInteraction triggers) {
+    glm::vec3 dir;
+    float dist;
+    if (!rayEnds(direction, maxDistance, dir, dist)) return false;
+    flush();
+    RayCollector cb(QueryFilter{mask, acceptsTriggers(triggers)});
+    bt_->world.rayTest(toBt(origin), toBt(origin + dir * dist), cb);
+    if (!cb.found) return false;
+    hit = makeHit(origin, dir, dist, cb.best.collider, cb.best.fraction, cb.best.normal, cb.best.triangle,
+                  cb.best.collider->reportsTriangles());
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                                 float maxDistance, std::uint32_t mask,
+                                                 QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> out;
+    glm::vec3 dir;
+    float dist;
+    if (!rayEnds(direction, maxDistance, dir, dist)) return out;
+    flush();
+    RayCollector cb(QueryFilter{mask, acceptsTriggers(triggers)});
+    cb.all = true;
+    bt_->world.rayTest(toBt(origin), toBt(origin + dir * dist), cb);
+    out.reserve(cb.hits.size());
+    for (auto& h : cb.hits)
+        out.push_back(makeHit(origin, dir, dist, h.collider, h.fraction, h.normal, h.triangle,
+                              h.collider->reportsTriangles()));
+    std::sort(out.begin(), out.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return out;
+}
+
+int PhysicsWorld::raycastNonAlloc(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* results,
+                                  int capacity, float maxDistance, std::uint32_t mask,
+                                  QueryTriggerInteraction triggers) {
+    if (!results || capacity <= 0) return 0;
+    std::vector<RaycastHit> all = raycastAll(origin, direction, maxDistance, mask, triggers);
+    int n = std::min(capacity, static_cast<int>(all.size()));
+    std::copy(all.begin(), all.begin() + n, results);
+    return n;
+}
+
+bool PhysicsWorld::sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                              RaycastHit& hit, float maxDistance, std::uint32_t mask,
+                              QueryTriggerInteraction triggers) {
+    glm::vec3 dir;
+    float dist;
+    if (!rayEnds(direction, maxDistance, dir, dist) || !(radius > 0)) return false;
+    flush();
+    btSphereShape sphere(radius);
+    SweepCollector cb(QueryFilter{mask, acceptsTriggers(triggers)});
+    btTransform from = btTransform::getIdentity(), to = btTransform::getIdentity();
+    from.setOrigin(toBt(origin));
+    to.setOrigin(toBt(origin + dir * dist));
+    bt_->world.convexSweepTest(&sphere, from, to, cb, 0);
+    if (!cb.found) return false;
+    hit = makeHit(origin, dir, dist, cb.collider, cb.m_closestHitFraction, cb.normal, cb.triangle,
+                  cb.collider->reportsTriangles());
+    hit.point = toGlm(cb.point);
+    return true;
+}
+
+int PhysicsWorld::overlap(const void* shapePtr, const glm::vec3& centre, const glm::quat& rotation,
+                          Collider** results, int capacity, std::vector<Collider*>* all, std::uint32_t mask,
+                          QueryTriggerInteraction triggers) {
+    flush();
+    auto* shape = static_cast<btCollisionShape*>(const_cast<void*>(shapePtr));
+    btCollisionObject probe;
+    probe.setCollisionShape(shape);
+    probe.setWorldTransform(toBt(centre, rotation));
+    std::vector<Collider*>& found = all ? *all : bt_->scratch;
+    found.clear();
+    OverlapCollector cb(QueryFilter{mask, acceptsTriggers(triggers)}, &probe, found);
+    bt_->world.contactTest(&probe, cb);
+    if (all) return static_cast<int>(found.size());
+    int n = std::min(capacity, static_cast<int>(found.size()));
+    if (results) std::copy(found.begin(), found.begin() + std::max(n, 0), results);
+    return std::max(n, 0);
+}
+
+std::vector<Collider*> PhysicsWorld::overlapSphere(const glm::vec3& centre, float radius, std::uint32_t mask,
+                                                   QueryTriggerInteraction triggers) {
+    std::vector<Collider*> out;
+    if (!(radius > 0)) return out;
+    btSphereShape s(radius);
+    overlap(&s, centre, glm::quat(1, 0, 0, 0), nullptr, 0, &out, mask, triggers);
+    return out;
+}
+
+int PhysicsWorld::overlapSphereNonAlloc(const glm::vec3& centre, float radius, Collider** results,
+                                        int capacity, std::uint32_t mask, QueryTriggerInteraction triggers) {
+    if (!(radius > 0) || !results || capacity <= 0) return 0;
+    btSphereShape s(radius);
+    return overlap(&s, centre, glm::quat(1, 0, 0, 0), results, capacity, nullptr, mask, triggers);
+}
+
+std::vector<Collider*> PhysicsWorld::overlapBox(const glm::vec3& centre, const glm::vec3& halfExtents,
+                                                const glm::quat& rotation, std::uint32_t mask,
+                                                QueryTriggerInteraction triggers) {
+    std::vector<Collider*> out;
+    glm::vec3 h = glm::abs(halfExtents);
+    if (!(h.x > 0 && h.y > 0 && h.z > 0)) return out;
+    btBoxShape s(toBt(h));
+    overlap(&s, centre, glm::normalize(rotation), nullptr, 0, &out, mask, triggers);
+    return out;
+}
+
+int PhysicsWorld::overlapBoxNonAlloc(const glm::vec3& centre, const glm::vec3& halfExtents,
+                                     Collider** results, int capacity, const glm::quat& rotation,
+                                     std::uint32_t mask, QueryTriggerInteraction triggers) {
+    glm::vec3 h = glm::abs(halfExtents);
+    if (!(h.x > 0 && h.y > 0 && h.z > 0) || !results || capacity <= 0) return 0;
+    btBoxShape s(toBt(h));
+    return overlap(&s, centre, glm::normalize(rotation), results, capacity, nullptr, mask, triggers);
+}
+
+namespace {
+// A capsule between two points: Bullet's capsule runs along its local Y.
+bool capsulePose(const glm::vec3& p0, const glm::vec3& p1, glm::vec3& centre, glm::quat& rot, float& length) {
+    centre = (p0 + p1) * 0.5f;
+    glm::vec3 axis = p1 - p0;
+    length = glm::length(axis);
+    rot = length > 1e-6f ? glm::quat(glm::vec3(0, 1, 0), axis / length) : glm::quat(1, 0, 0, 0);
+    return true;
+}
+}  // namespace
+
+std::vector<Collider*> PhysicsWorld::overlapCapsule(const glm::vec3& point0, const glm::vec3& point1,
+                                                    float radius, std::uint32_t mask,
+                                                    QueryTriggerInteraction triggers) {
+    std::vector<Collider*> out;
+    if (!(radius > 0)) return out;
+    glm::vec3 c;
+    glm::quat q;
+    float len;
+    capsulePose(point0, point1, c, q, len);
+    btCapsuleShape s(radius, len);
+    overlap(&s, c, q, nullptr, 0, &out, mask, triggers);
+    return out;
+}
+
+int PhysicsWorld::overlapCapsuleNonAlloc(const glm::vec3& point0, const glm::vec3& point1, float radius,
+                                         Collider** results, int capacity, std::uint32_t mask,
+                                         QueryTriggerInteraction triggers) {
+    if (!(radius > 0) || !results || capacity <= 0) return 0;
+    glm::vec3 c;
+    glm::quat q;
+    float len;
+    capsulePose(point0, point1, c, q, len);
+    btCapsuleShape s(radius, len);
+    return overlap(&s, c, q, results, capacity, nullptr, mask, triggers);
+}
+
+bool PhysicsWorld::computePenetration(const Collider& a, const Collider& b, glm::vec3& direction,
+                                      float& distance) {
+    flush();
+    if (!a.shape_ || !b.shape_) return false;
+    glm::vec3 pa, pb;
+    glm::quat qa, qb;
+    a.worldPose(pa, qa);
+    b.worldPose(pb, qb);
+    btCollisionObject oa, ob;
+    oa.setCollisionShape(a.shape_.get());
+    oa.setWorldTransform(toBt(pa, qa));
+    ob.setCollisionShape(b.shape_.get());
+    ob.setWorldTransform(toBt(pb, qb));
+    PenetrationCollector cb(&oa);
+    bt_->world.contactPairTest(&oa, &ob, cb);
+    if (!(cb.depth > 0)) return false;
+    direction = glm::normalize(toGlm(cb.direction));
+    distance = cb.depth;
+    return true;
+}
+
+}  // namespace wb
