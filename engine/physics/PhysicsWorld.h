@@ -56,6 +56,13 @@ class PhysicsWorld : public SceneSystem {
     bool raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                  float maxDistance = kInfinity, std::uint32_t mask = kAllLayers,
                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    /// raycast without the hit details: true when anything is hit.
+    bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance = kInfinity,
+                 std::uint32_t mask = kAllLayers,
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
+        RaycastHit hit;
+        return raycast(origin, direction, hit, maxDistance, mask, triggers);
+    }
     /// Every collider the ray crosses (nearest hit per collider), sorted by distance.
     std::vector<RaycastHit> raycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                        float maxDistance = kInfinity, std::uint32_t mask = kAllLayers,
