@@ -43,6 +43,13 @@ bool MeshCollider::setMesh(std::vector<glm::vec3> vertices, std::vector<std::uin
             static_cast<int>(indices.size() / 3), reinterpret_cast<int*>(indices.data()),
             static_cast<int>(3 * sizeof(std::uint32_t)), static_cast<int>(vertices.size()),
             reinterpret_cast<btScalar*>(vertices.data()), static_cast<int>(sizeof(glm::vec3)));
+        // Bullet would find the box with six passes over the triangles; one over the vertices will do.
+        btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+        for (const glm::vec3& v : vertices) {
+            lo.setMin(toBt(v));
+            hi.setMax(toBt(v));
+        }
+        data->setPremadeAabb(lo, hi);
         tree = makeOwned<btBvhTriangleMeshShape>(data.get(), true, true);
     }
     shapeChanged();  // out of the world and the old wrapper gone before the old tree goes

@@ -1,7 +1,11 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -58,16 +62,6 @@ Collider* colliderOf(const btCollisionObject* o, int childIndex) {
         return list.front();
     }
     return nullptr;
-}
-
-// The collider behind a shape wrapper: the nearest shape up the chain that a collider owns (a
-// compound child, or the mesh a triangle came from).
-Collider* colliderOf(const btCollisionObjectWrapper* w) {
-    for (const btCollisionObjectWrapper* p = w; p; p = p->m_parent) {
-        const btCollisionShape* s = p->getCollisionShape();
-        if (s && s->getUserIndex() == kColliderShapeTag) return static_cast<Collider*>(s->getUserPointer());
-    }
-    return colliderOf(w->getCollisionObject(), w->m_index);
 }
 
 std::uint64_t packId(ObjectId id) {
@@ -193,23 +187,55 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     }
 };
 
-struct OverlapCollector : btCollisionWorld::ContactResultCallback {
-    QueryFilter filter;
-    const btCollisionObject* probe;
-    std::vector<Collider*>& found;
+// Overlap queries only ask whether each collider is touched, so they stop at the first triangle
+// that touches instead of gathering every contact as a contact test would: a damage sphere on a
+// planet covers hundreds of triangles of each chunk.
+bool convexTouches(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
+                   const btTransform& tb) {
+    btVoronoiSimplexSolver simplex;
+    btGjkEpaPenetrationDepthSolver epa;
+    btGjkPairDetector gjk(&a, &b, &simplex, &epa);
+    btGjkPairDetector::ClosestPointInput input;
+    input.m_transformA = ta;
+    input.m_transformB = tb;
+    btPointCollector result;
+    gjk.getClosestPoints(input, result, nullptr);
+    return result.m_hasResult && result.m_distance <= 0;
+}
 
-    OverlapCollector(QueryFilter f, const btCollisionObject* p, std::vector<Collider*>& out)
-        : filter(f), probe(p), found(out) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter.acceptObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+struct TriangleProbe : btTriangleCallback {
+    const btConvexShape& query;
+    btTransform queryLocal;
+    bool hit = false;
+    TriangleProbe(const btConvexShape& q, const btTransform& t) : query(q), queryLocal(t) {}
+    void processTriangle(btVector3* tri, int, int) override {
+        if (hit) return;
+        btTriangleShape shape(tri[0], tri[1], tri[2]);
+        shape.setMargin(0);
+        hit = convexTouches(query, queryLocal, shape, btTransform::getIdentity());
     }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                             const btCollisionObjectWrapper* w1, int, int) override {
-        if (cp.getDistance() > 0) return 0;
-        const btCollisionObjectWrapper* other = w0->getCollisionObject() == probe ? w1 : w0;
-        Collider* c = colliderOf(other);
-        if (filter.accept(c) && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
-        return 0;
+};
+
+bool shapeTouches(const btConvexShape& query, const btTransform& qt, const btCollisionShape& shape,
+                  const btTransform& st) {
+    if (shape.isConvex()) return convexTouches(query, qt, static_cast<const btConvexShape&>(shape), st);
+    if (!shape.isConcave()) return false;
+    btTransform local = st.inverse() * qt;
+    btVector3 lo, hi;
+    query.getAabb(local, lo, hi);
+    TriangleProbe probe(query, local);
+    static_cast<const btConcaveShape&>(shape).processAllTriangles(&probe, lo, hi);
+    return probe.hit;
+}
+
+struct AabbCandidates : btBroadphaseAabbCallback {
+    QueryFilter filter;
+    std::vector<const btCollisionObject*> found;
+    explicit AabbCandidates(QueryFilter f) : filter(f) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (filter.acceptObject(o)) found.push_back(o);
+        return true;
     }
 };
 
@@ -1017,17 +1043,37 @@ int PhysicsWorld::overlap(const void* shapePtr, const glm::vec3& centre, const g
                           Collider** results, int capacity, std::vector<Collider*>* all, std::uint32_t mask,
                           QueryTriggerInteraction triggers) {
     flush();
-    auto* shape = static_cast<btCollisionShape*>(const_cast<void*>(shapePtr));
-    btCollisionObject probe;
-    probe.setCollisionShape(shape);
-    probe.setWorldTransform(toBt(centre, rotation));
+    const auto& query = *static_cast<const btConvexShape*>(shapePtr);
+    btTransform qt = toBt(centre, rotation);
+    QueryFilter filter{mask, acceptsTriggers(triggers)};
+    btVector3 lo, hi;
+    query.getAabb(qt, lo, hi);
+    AabbCandidates candidates(filter);
+    bt_->broadphase.aabbTest(lo, hi, candidates);
     std::vector<Collider*>& found = all ? *all : bt_->scratch;
     found.clear();
-    OverlapCollector cb(QueryFilter{mask, acceptsTriggers(triggers)}, &probe, found);
-    bt_->world.contactTest(&probe, cb);
+    for (const btCollisionObject* o : candidates.found) {
+        if (Collider* c = standaloneOf(o)) {
+            if (shapeTouches(query, qt, *o->getCollisionShape(), o->getWorldTransform())) found.push_back(c);
+            continue;
+        }
+        Rigidbody* b = bodyOf(o);
+        if (!b) continue;
+        const btCollisionShape* shape = o->getCollisionShape();
+        bool compound = shape == b->compound_.get();
+        const auto& list = b->shapeColliders();
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            Collider* c = list[i];
+            if (!filter.accept(c) || !c->shape_) continue;
+            btTransform ct =
+                compound ? o->getWorldTransform() * b->compound_->getChildTransform(static_cast<int>(i))
+                         : o->getWorldTransform();
+            if (shapeTouches(query, qt, *c->shape_, ct)) found.push_back(c);
+        }
+    }
     if (all) return static_cast<int>(found.size());
     int n = std::min(capacity, static_cast<int>(found.size()));
-    if (results) std::copy(found.begin(), found.begin() + std::max(n, 0), results);
+    if (results && n > 0) std::copy(found.begin(), found.begin() + n, results);
     return std::max(n, 0);
 }
 
