@@ -20,6 +20,11 @@ float TrailRenderer::getAge(int index) const {
     return index >= 0 && index < positionCount() ? points_[static_cast<std::size_t>(index)].age : 0.0f;
 }
 
+void TrailRenderer::clear() {
+    points_.clear();
+    hasLast_ = false;
+}
+
 void TrailRenderer::record(float dt) {
     for (Point& p : points_)
         p.age += dt;
@@ -29,8 +34,12 @@ void TrailRenderer::record(float dt) {
     points_.erase(points_.begin(), firstAlive);
     if (!emitting) return;
     const glm::vec3 here = transform().position();
-    if (points_.empty() || glm::distance(points_.back().position, here) >= minVertexDistance)
+    // Measured from the last recorded point even once it has expired, so an object at rest leaves no trail.
+    if (!hasLast_ || glm::distance(lastRecorded_, here) >= minVertexDistance) {
         points_.push_back({here, 0.0f});
+        lastRecorded_ = here;
+        hasLast_ = true;
+    }
 }
 
 void TrailRenderer::appendGeometry(EffectBatch& batch, std::vector<RibbonPoint>& scratch) const {
@@ -54,7 +63,7 @@ void TrailRenderer::appendGeometry(EffectBatch& batch, std::vector<RibbonPoint>&
 
 void TrailRenderer::onEnable() {
     // A pooled object reappears somewhere else; a trail across the jump would be wrong.
-    points_.clear();
+    clear();
     scene().system<EffectsSystem>().addTrail(this);
 }
 

@@ -32,7 +32,7 @@ class TrailRenderer : public Component {
     std::shared_ptr<Material> material;         ///< null: the soft trail material for the blend mode
 
     /// Forgets every recorded point.
-    void clear() { points_.clear(); }
+    void clear();
     /// Recorded points.
     int positionCount() const { return static_cast<int>(points_.size()); }
     /// Recorded point i, oldest first, world units (zero outside the range).
@@ -55,6 +55,8 @@ class TrailRenderer : public Component {
         float age;
     };
     std::vector<Point> points_;
+    glm::vec3 lastRecorded_{0.0f};
+    bool hasLast_ = false;
 };
 
 }  // namespace wb
