@@ -1,0 +1,109 @@
+#include "game/weapons/FreezeRay.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/effects/LineRenderer.h"
+#include "game/core/GameController.h"
+#include "game/planet/PlanetController.h"
+#include "game/voxel/VoxelChunk.h"
+#include "game/weapons/WeaponLinks.h"
+
+namespace {
+
+// The surface shell only frosts: the same light damage whatever the intensity.
+constexpr float kShellDamage = 0.2f;
+// Volume the crackle loses per game second once the beam has gone.
+constexpr float kCrackleFade = 2.0f;
+
+template <class T>
+T* find(wb::GameObject* obj) {
+    return obj ? obj->getComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+void FreezeRay::ApplySettings(const WeaponList& weaponSettings) {
+    const float intensity = weaponSettings.WeaponIntensity;
+    _targetWidth = intensity * 0.25f;
+    if (wb::LineRenderer* core = _beam.get()) core->startWidth = core->endWidth = _targetWidth * 0.5f;
+    if (wb::LineRenderer* glow = _beamGlow.get()) glow->startWidth = glow->endWidth = _targetWidth;
+    _hpDamage = intensity * 0.5f;
+    _damageIntensity = intensity * 0.5f;
+    _damageRange = intensity;
+}
+
+void FreezeRay::StrikeGround() {
+    FreezeArea(_impactPos, _damageIntensity * 0.4f, _damageRange * 2.0f, false, true);
+    if (wb::AudioSource* crackle = _impactSource.get()) {
+        crackle->setVolume(1.0f);
+        if (!crackle->isPlaying()) crackle->play();
+    }
+}
+
+float FreezeRay::DebrisIntensity() const {
+    return _damageIntensity;
+}
+
+bool FreezeRay::FreezeArea(const glm::vec3& hitPos, float intensity, float range, bool hitShield,
+                           bool checkShield) {
+    bool result = false;
+    if (!hitShield) {
+        const GameController* game = GameController::Control.get();
+        const std::vector<OverlapHit> hits =
+            WeaponLinks::OverlapSphere(hitPos, range, game ? game->_bodyMask : 0u);
+        if (checkShield) {
+            for (const OverlapHit& hit : hits) {
+                if (!hit.gameObject || hit.gameObject->layer() != _shieldLayer) continue;
+                if (auto* shield = find<ShieldTarget>(hit.gameObject)) shield->ShieldImpact(hitPos, range);
+                return false;
+            }
+        }
+        const float brush = range * 0.5f;
+        for (const OverlapHit& hit : hits) {
+            wb::GameObject* obj = hit.gameObject;
+            if (!obj || obj->destroyPending()) continue;
+            const int layer = obj->layer();
+            if (hit.isTrigger) {
+                if (layer == _gasGiant) {
+                    if (auto* gas = find<GasGiantTarget>(obj))
+                        if (gas->RemoveTerrain(hitPos, brush, _amplitude, false, false)) result = true;
+                } else if (auto* chunk = find<VoxelChunk>(obj)) {
+                    if (chunk->RemoveTerrain(hitPos, brush, _amplitude, _spawnDebris, _paintImpacts))
+                        result = true;
+                }
+            } else if (layer == _shieldLayer) {
+                if (auto* shield = find<ShieldTarget>(obj)) shield->ShieldImpact(hitPos, brush);
+            } else if (layer == _powerSource) {
+                if (auto* source = find<PowerSourceTarget>(obj)) source->Damage(10.0f);
+            } else if (layer == _debris) {
+                if (auto* piece = find<DebrisTarget>(obj))
+                    piece->ApplyForce(hitPos, intensity, range, _amplitude);
+            }
+        }
+        // The frost lands on the shell whether or not it is showing; a hidden shell counts no people.
+        if (auto* earth = dynamic_cast<EarthShellTarget*>(PlanetController::_planetShell.get()))
+            earth->ApplyDamage(kShellDamage, brush + kShellDamage, hitPos, false);
+    }
+    DetonateBall(hitPos);
+    return result;
+}
+
+void FreezeRay::awake() {
+    BeamWeapon::awake();
+    if (_impactSource &&
+        std::find(_loopingSources.begin(), _loopingSources.end(), _impactSource) == _loopingSources.end())
+        _loopingSources.push_back(_impactSource);
+}
+
+void FreezeRay::lateUpdate() {
+    BeamWeapon::lateUpdate();
+    if (_firing || _beamWidth > 0.0f) return;
+    wb::AudioSource* crackle = _impactSource.get();
+    if (!crackle || crackle->volume() <= 0.0f) return;
+    const float volume = std::max(crackle->volume() - kCrackleFade * wb::Time::deltaTime(), 0.0f);
+    crackle->setVolume(volume);
+    if (volume <= 0.0f) crackle->stop();
+}
