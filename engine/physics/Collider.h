@@ -82,6 +82,7 @@ class Collider : public Component {
     bool shapeDynamic_ = false;
     bool inBulletWorld_ = false;
     glm::vec3 shapeScale_{0.0f};
+    const Transform* placedParent_ = nullptr;  // parent when placed: a new parent may mean a new body
     glm::vec3 lastPosition_{0.0f};
     glm::quat lastRotation_{1, 0, 0, 0};
     BulletPtr<btCollisionShape> shape_;

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
@@ -45,6 +46,11 @@ bool hasBody(const btCollisionObject* o) {
     if (bodyOf(o)) return true;
     Collider* c = standaloneOf(o);
     return c && c->placedBody();
+}
+Rigidbody* ownerBody(const btCollisionObject* o) {
+    if (Rigidbody* b = bodyOf(o)) return b;
+    Collider* c = standaloneOf(o);
+    return c ? c->placedBody() : nullptr;
 }
 bool isDynamic(const btCollisionObject* o) {
     Rigidbody* b = bodyOf(o);
@@ -93,6 +99,8 @@ struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
         auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        Rigidbody* ra = ownerBody(a);
+        if (ra && ra == ownerBody(b)) return false;  // a body never touches itself
         if (isTriggerObject(a) || isTriggerObject(b)) return hasBody(a) || hasBody(b);
         return isDynamic(a) || isDynamic(b);
     }
@@ -216,6 +224,40 @@ struct TriangleProbe : btTriangleCallback {
     }
 };
 
+// Walks a mesh collider's tree directly, so that once a triangle touches, the remaining nodes cost
+// only the walk (the generic triangle walk would still fetch every triangle's vertices).
+struct TreeProbe : btNodeOverlapCallback {
+    const btStridingMeshInterface& mesh;
+    btVector3 scale;
+    const btConvexShape& query;
+    btTransform queryLocal;
+    bool hit = false;
+    TreeProbe(const btStridingMeshInterface& m, const btVector3& s, const btConvexShape& q,
+              const btTransform& t)
+        : mesh(m), scale(s), query(q), queryLocal(t) {}
+    void processNode(int subPart, int triangleIndex) override {
+        if (hit) return;
+        const unsigned char* verts;
+        const unsigned char* idx;
+        int numVerts, vstride, istride, numFaces;
+        PHY_ScalarType vtype, itype;
+        mesh.getLockedReadOnlyVertexIndexBase(&verts, numVerts, vtype, vstride, &idx, istride, numFaces,
+                                              itype, subPart);
+        // Mesh colliders always store float vertices and 32-bit indices.
+        const auto* tri = reinterpret_cast<const std::uint32_t*>(idx + triangleIndex * istride);
+        btVector3 p[3];
+        for (int k = 0; k < 3; ++k) {
+            const auto* v =
+                reinterpret_cast<const float*>(verts + tri[k] * static_cast<std::uint32_t>(vstride));
+            p[k] = btVector3(v[0], v[1], v[2]) * scale;
+        }
+        mesh.unLockReadOnlyVertexBase(subPart);
+        btTriangleShape shape(p[0], p[1], p[2]);
+        shape.setMargin(0);
+        hit = convexTouches(query, queryLocal, shape, btTransform::getIdentity());
+    }
+};
+
 bool shapeTouches(const btConvexShape& query, const btTransform& qt, const btCollisionShape& shape,
                   const btTransform& st) {
     if (shape.isConvex()) return convexTouches(query, qt, static_cast<const btConvexShape&>(shape), st);
@@ -223,6 +265,16 @@ bool shapeTouches(const btConvexShape& query, const btTransform& qt, const btCol
     btTransform local = st.inverse() * qt;
     btVector3 lo, hi;
     query.getAabb(local, lo, hi);
+    if (shape.getShapeType() == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+        const auto& scaled = static_cast<const btScaledBvhTriangleMeshShape&>(shape);
+        const btVector3& s = scaled.getLocalScaling();
+        auto* tree = const_cast<btBvhTriangleMeshShape*>(scaled.getChildShape());
+        if (s.x() > 1e-12f && s.y() > 1e-12f && s.z() > 1e-12f && tree->getOptimizedBvh()) {
+            TreeProbe probe(*tree->getMeshInterface(), s, query, local);
+            tree->getOptimizedBvh()->reportAabbOverlappingNodex(&probe, lo / s, hi / s);
+            return probe.hit;
+        }
+    }
     TriangleProbe probe(query, local);
     static_cast<const btConcaveShape&>(shape).processAllTriangles(&probe, lo, hi);
     return probe.hit;
@@ -478,6 +530,7 @@ void PhysicsWorld::place(Collider& c) {
     if (rb && rb->world_ != this) rb = nullptr;
     bool child = rb && !c.isTrigger_;
     c.placed_ = true;
+    c.placedParent_ = c.transform().parent();
     c.body_ = rb;
     c.compoundChild_ = child;
     if (!c.ensureShape(child && !rb->kinematic_)) return;  // nothing to collide with
@@ -657,9 +710,11 @@ void PhysicsWorld::syncStandalone(Collider& c) {
 }
 
 void PhysicsWorld::syncTransforms() {
-    // A change of scale rebuilds the shape.
+    // A change of scale rebuilds the shape; a change of parent may hand the collider to another body.
     for (Collider* c : colliders_)
-        if (c->placed_ && c->shape_ && glm::abs(c->transform().lossyScale()) != c->shapeScale_) detach(*c);
+        if (c->placed_ && (c->transform().parent() != c->placedParent_ ||
+                           (c->shape_ && glm::abs(c->transform().lossyScale()) != c->shapeScale_)))
+            detach(*c);
     flush();
     for (Collider* c : colliders_)
         if (c->inBulletWorld_) syncStandalone(*c);
@@ -786,6 +841,7 @@ void PhysicsWorld::processContacts() {
             Collider* ca = colliderOf(oa, pt.m_index0);
             Collider* cb = colliderOf(ob, pt.m_index1);
             if (!ca || !cb || ca == cb || !ca->world_ || !cb->world_) continue;
+            if (ca->body_ && ca->body_ == cb->body_) continue;
             if (!layersCollide(ca->layer(), cb->layer())) continue;
             bool trigger = ca->isTrigger_ || cb->isTrigger_;
             float dist = pt.getDistance();

@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "tests/engine/physics/PhysicsTestScene.h"
@@ -208,7 +209,9 @@ TEST(PhysicsContacts, BodiesMoveWithTheirObjectIntoThePersistentScene) {
     GameObject* keeper = level.find("keeper");
     ASSERT_NE(keeper, nullptr);
     EXPECT_EQ(level.system<PhysicsWorld>().bodyCount(), 1);
+    EXPECT_TRUE(Physics::raycast({-5, 0, 0}, {1, 0, 0}));
     SceneManager::dontDestroyOnLoad(*keeper);
+    EXPECT_FALSE(Physics::raycast({-5, 0, 0}, {1, 0, 0})) << "the front searches the active scene only";
     Scene& keep = SceneManager::persistentScene();
     EXPECT_EQ(level.system<PhysicsWorld>().bodyCount(), 0);
     EXPECT_EQ(level.system<PhysicsWorld>().colliderCount(), 0);
@@ -217,4 +220,51 @@ TEST(PhysicsContacts, BodiesMoveWithTheirObjectIntoThePersistentScene) {
     RaycastHit hit;
     EXPECT_TRUE(there.raycast({-5, 0, 0}, {1, 0, 0}, hit));
     SceneManager::reset();
+}
+
+TEST(PhysicsContacts, ASensorOnABodyHearsOthersButNotItsOwnBody) {
+    PhysicsScene s;
+    s.world.setGravity({0, 0, 0});
+    GameObject& ship = s.scene.createObject("ship");
+    ship.addComponent<SphereCollider>();
+    auto& rb = ship.addComponent<Rigidbody>();
+    GameObject& sensorObj = s.scene.createObject("sensor", &ship.transform());
+    auto& sensor = sensorObj.addComponent<SphereCollider>();
+    sensor.setRadius(3);
+    sensor.setIsTrigger(true);
+    auto& hears = sensorObj.addComponent<Listener>();
+    GameObject& rock = s.scene.createObject("rock");
+    rock.transform().setPosition({10, 0, 0});
+    rock.addComponent<BoxCollider>();
+    s.frames(2);
+    EXPECT_TRUE(hears.log.empty());
+    EXPECT_EQ(sensor.attachedRigidbody(), &rb);
+    EXPECT_EQ(rb.shapeColliders().size(), 1u) << "the sensor is no part of the body's shape";
+    // The sensor rides with the body and finds the static rock.
+    rb.setVelocity({20, 0, 0});
+    s.frames(18);  // the ship's centre reaches x = 7.2: the sensor overlaps the rock, the ship does not
+    EXPECT_EQ(hears.log, std::vector<std::string>{"trigger enter rock"});
+}
+
+TEST(PhysicsContacts, ReparentingHandsAColliderToTheNewBody) {
+    PhysicsScene s;
+    s.world.setGravity({0, 0, 0});
+    GameObject& carrier = s.scene.createObject("carrier");
+    carrier.addComponent<SphereCollider>();
+    auto& rb = carrier.addComponent<Rigidbody>();
+    GameObject& crate = s.scene.createObject("crate");
+    crate.transform().setPosition({0, 0, 2});
+    auto& box = crate.addComponent<BoxCollider>();
+    s.frames(1);
+    EXPECT_EQ(box.attachedRigidbody(), nullptr);
+    crate.transform().setParent(&carrier.transform());
+    s.frames(1);
+    EXPECT_EQ(box.attachedRigidbody(), &rb);
+    EXPECT_EQ(rb.shapeColliders().size(), 2u);
+    rb.setVelocity({0, 5, 0});
+    s.frames(10);
+    RaycastHit hit;
+    ASSERT_TRUE(s.world.raycast({-5, 1, 2}, {1, 0, 0}, hit));
+    EXPECT_EQ(hit.collider, &box) << "the crate travels with its new body";
+    EXPECT_EQ(hit.rigidbody, &rb);
 }
