@@ -23,8 +23,11 @@ struct BulletLiveCounts {
 
 /// Deleter that keeps BulletLiveCounts right; used by every owning pointer of the module.
 struct BulletDelete {
+    /// Deletes a shape and uncounts it (null is ignored).
     void operator()(btCollisionShape* s) const;
+    /// Deletes a collision object or body and uncounts it.
     void operator()(btCollisionObject* o) const;
+    /// Deletes a triangle store and uncounts it.
     void operator()(btStridingMeshInterface* m) const;
 };
 
@@ -36,8 +39,11 @@ using BulletPtr = std::unique_ptr<T, BulletDelete>;
 BulletLiveCounts bulletLiveCounts();
 
 namespace detail {
+/// Adds delta to the live shape count (makeOwned and BulletDelete only).
 void countBulletShape(int delta);
+/// Adds delta to the live collision object count.
 void countBulletObject(int delta);
+/// Adds delta to the live triangle store count.
 void countBulletMesh(int delta);
 }  // namespace detail
 

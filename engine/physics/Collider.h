@@ -22,6 +22,7 @@ class Rigidbody;
 /// Base of the collider components. Owned by its game object.
 class Collider : public Component {
   public:
+    /// Leaves the world if still in it.
     ~Collider() override;
 
     /// True when this collider only reports overlaps and pushes nothing.
@@ -44,8 +45,11 @@ class Collider : public Component {
     /// Local centre of the shape in the object's space, units (zero for meshes).
     virtual glm::vec3 center() const { return glm::vec3(0.0f); }
 
+    /// Registers with the scene's physics world (placed in Bullet at the next flush).
     void onEnable() override;
+    /// Leaves the world at once; colliders it touched hear their exit hooks now.
     void onDisable() override;
+    /// Moves the registration to the new scene's world.
     void onSceneMoved(Scene& from, Scene& to) override;
 
     /// Engine use: the Bullet shape for the current scale, or null when there is nothing to collide with.

@@ -16,7 +16,9 @@ namespace wb {
 /// Triangle-mesh collider. Owns a copy of its vertices and indices.
 class MeshCollider : public Collider {
   public:
+    /// An empty mesh collider (collides with nothing until setMesh).
     MeshCollider();
+    /// Releases the shapes, the tree and the triangle store, in that order.
     ~MeshCollider() override;
 
     /// Replaces the mesh with vertices (object units) and indices (three per triangle). Returns false

@@ -492,9 +492,10 @@ void PhysicsWorld::wakeBodiesIn(const glm::vec3& lo, const glm::vec3& hi) {
 // ---------------------------------------------------------------------------------------------------
 
 void PhysicsWorld::removeBodyFromBullet(Rigidbody& b) {
-    if (!b.inBulletWorld_) return;
-    bt_->world.removeRigidBody(b.body_.get());
+    if (b.inBulletWorld_) bt_->world.removeRigidBody(b.body_.get());
     b.inBulletWorld_ = false;
+    // A lone collider's shape may be about to go; the body must not keep pointing at it.
+    b.body_->setCollisionShape(b.empty_.get());
 }
 
 void PhysicsWorld::detach(Collider& c) {
@@ -1025,7 +1026,7 @@ RaycastHit makeHit(const glm::vec3& origin, const glm::vec3& dir, float dist, Co
     h.point = origin + dir * h.distance;
     h.normal = normal.length2() > 0 ? glm::normalize(toGlm(normal)) : -dir;
     h.collider = c;
-    h.rigidbody = c->attachedRigidbody();
+    h.rigidbody = c->placedBody() ? c->placedBody() : c->attachedRigidbody();
     h.triangleIndex = triangles ? triangle : -1;
     return h;
 }

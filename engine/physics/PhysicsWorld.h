@@ -116,6 +116,7 @@ class PhysicsWorld : public SceneSystem {
     /// One simulation step of dt seconds: flush, sync transforms in, step, write dynamic bodies back,
     /// raise contact and trigger hooks. The engine calls it from fixedStep.
     void simulate(float dt);
+    /// The engine's fixed step: simulate(dt).
     void fixedStep(float dt) override { simulate(dt); }
 
     /// Colliders registered (enabled and active).
@@ -130,12 +131,17 @@ class PhysicsWorld : public SceneSystem {
     /// Stand-in for an infinite query distance.
     static constexpr float kInfinity = 1e30f;
 
-    /// Engine use (Collider, Rigidbody): registration and change notices.
+    /// Engine use (Collider): registers c; it is placed in Bullet at the next flush.
     void addCollider(Collider& c);
+    /// Engine use: takes c out at once and raises the exit hooks of its contacts.
     void removeCollider(Collider& c);
+    /// Engine use: c's shape or trigger switch changed; it is placed again at the next flush.
     void colliderChanged(Collider& c);
+    /// Engine use (Rigidbody): registers b; it is built at the next flush.
     void addBody(Rigidbody& b);
+    /// Engine use: takes b out at once; its colliders turn static.
     void removeBody(Rigidbody& b);
+    /// Engine use: b's kind or centre of mass changed; it is rebuilt at the next flush.
     void bodyChanged(Rigidbody& b);
     /// Engine use: wakes every body whose box overlaps [lo, hi].
     void wakeBodiesIn(const glm::vec3& lo, const glm::vec3& hi);

@@ -310,16 +310,6 @@ void Rigidbody::setSleepThresholds(float linear, float angular) {
     body_->setSleepingThresholds(sleepLinear_, sleepAngular_);
 }
 
-void Rigidbody::markDirty() {
-    if (world_) world_->bodyChanged(*this);
-}
-
-Collider* Rigidbody::childCollider(int index) const {
-    if (colliders_.empty()) return nullptr;
-    if (index >= 0 && static_cast<std::size_t>(index) < colliders_.size()) return colliders_[index];
-    return colliders_.front();
-}
-
 void Rigidbody::onEnable() {
     scene().system<PhysicsWorld>().addBody(*this);
 }

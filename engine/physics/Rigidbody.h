@@ -51,7 +51,9 @@ enum class CollisionDetectionMode {
 /// Rigid body component. Owned by its game object.
 class Rigidbody : public Component {
   public:
+    /// A dynamic body of 1 kg; it joins the world when enabled.
     Rigidbody();
+    /// Leaves the world if still in it.
     ~Rigidbody() override;
 
     /// Mass in kg (default 1).
@@ -154,8 +156,11 @@ class Rigidbody : public Component {
     /// The colliders that form this body's shape now, in child order (triggers are not among them).
     const std::vector<Collider*>& shapeColliders() const { return colliders_; }
 
+    /// Registers with the scene's physics world; colliders below it become its shape.
     void onEnable() override;
+    /// Leaves the world at once; its colliders turn static until another body takes them.
     void onDisable() override;
+    /// Moves the registration to the new scene's world.
     void onSceneMoved(Scene& from, Scene& to) override;
 
     /// Engine use: the Bullet body (always present; in the world only while enabled).
@@ -165,11 +170,8 @@ class Rigidbody : public Component {
     friend class PhysicsWorld;
     friend class Collider;
 
-    glm::vec3 bodyOffsetWorld(const glm::quat& rot) const { return rot * com_; }
     void applyFactors();
     void applyGravityFlag();
-    void markDirty();
-    Collider* childCollider(int index) const;
 
     BulletPtr<btRigidBody> body_;
     BulletPtr<btCompoundShape> compound_;
