@@ -54,7 +54,7 @@ void main() {
     float temperature = v_color.b;
     float impact = max(v_color.r, 0.0);
     float h = max(temperature, 0.0) * (_HeatScale > 0.0 ? _HeatScale : 1.0);
-    float frost = smoothstep(0.0, 0.35, -temperature);
+    float frost = smoothstep(0.1, 0.9, -temperature);
 
     // Hot rock chars dark before it glows; frozen rock turns pale icy blue.
     rock *= 1.0 - 0.6 * smoothstep(0.0, 0.8, h);

@@ -45,6 +45,7 @@ constexpr std::uint32_t kBodyMask =
     bit(10) | bit(15) | bit(17) | bit(18) | bit(19) | bit(21) | bit(22) | bit(26);
 constexpr std::uint32_t kSelectableMask = bit(10) | bit(16) | bit(17) | bit(18) | bit(21) | bit(26);
 constexpr std::uint32_t kBallMask = bit(15);
+constexpr float kDefaultDistance = 52.0f;
 
 std::string folded(std::string s) {
     std::string out;
@@ -165,7 +166,8 @@ void buildPlanetScene(wb::Scene& scene) {
     rs.setAmbientColor(wb::Color(0.08f, 0.1f, 0.15f));
 
     // The sun: from the upper left and slightly behind the camera's shoulder.
-    const glm::vec3 towardSun(-0.85f, 0.55f, -0.3f);
+    // Screen right is world -X (the camera looks down -Z), so +X is the upper left.
+    const glm::vec3 towardSun(0.75f, 0.55f, 0.45f);
     wb::GameObject& sun = scene.createObject("Sun");
     auto& light = sun.addComponent<wb::Light>(wb::LightType::Directional);
     light.setColor(wb::Color(1.0f, 0.95f, 0.86f));
@@ -187,16 +189,19 @@ void buildPlanetScene(wb::Scene& scene) {
     wb::GameObject& pitch = scene.createObject("Pitch", &rig.transform());
     pitch.transform().setLocalRotation(wb::angleAxis(-25.0f, {1, 0, 0}));
     wb::GameObject& zoom = scene.createObject("ZoomTarget", &pitch.transform());
-    zoom.transform().setLocalPosition({0, 0, 24});
+    zoom.transform().setLocalPosition({0, 0, kDefaultDistance});
     zoom.transform().setLocalRotation(wb::angleAxis(180.0f, {0, 1, 0}));
     wb::GameObject& camObj = scene.createObject("Main Camera", &pitch.transform());
     camObj.setTag("MainCamera");
-    camObj.transform().setLocalPosition({0, 0, 24});
+    camObj.transform().setLocalPosition({0, 0, kDefaultDistance});
     camObj.transform().setLocalRotation(wb::angleAxis(180.0f, {0, 1, 0}));
     auto& camera = camObj.addComponent<wb::Camera>();
     camera.setFieldOfView(50.0f);
     camera.setNearClipPlane(0.3f);
     camera.setFarClipPlane(2000.0f);
+    // The planet fills about 60 % of the screen height at the default distance.
+    cam._zoomMin = 30.0f;
+    cam._zoomMax = 70.0f;
     cam._zoomTarget = wb::Ref<wb::Transform>(zoom.transform());
     cam._rotateTarget = wb::Ref<wb::Transform>(pitch.transform());
     cam._camRot = pitch.transform().localRotation();
@@ -245,6 +250,16 @@ void buildPlanetScene(wb::Scene& scene) {
                 break;
             }
         if (!pc._currentPlanet && !cat.planets.empty()) pc._currentPlanet = cat.planets.front();
+    }
+    // The controller switches atmospheres and stars when the planet changes; the first planet's own
+    // are switched on here.
+    if (const PlanetRef& first = pc._currentPlanet) {
+        auto on = [](std::vector<wb::Ref<wb::GameObject>>& list, int i) {
+            if (i >= 0 && i < static_cast<int>(list.size()) && list[static_cast<std::size_t>(i)])
+                list[static_cast<std::size_t>(i)]->setActive(true);
+        };
+        if (!first->isGas()) on(atmospheres, first->atmosphereIndex);
+        on(stars, first->starIndex);
     }
     pc._boxProbe = [&scene](const glm::vec3& c, const glm::vec3& h, std::uint32_t mask) {
         return static_cast<int>(
