@@ -1,0 +1,211 @@
+// A planet scene cut down to what the beam weapons touch: the game controller with its masks, the
+// weapon controller loaded with the beam family's real templates, recording stand-ins for every target
+// a beam can strike, the area-damage query seam, and a frame clock in real seconds.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "game/control/InputController.h"
+#include "game/core/GameController.h"
+#include "game/planet/PlanetController.h"
+#include "game/planet/PlanetLinks.h"
+#include "game/voxel/VoxelLink.h"
+#include "game/voxel/WorldGenerator.h"
+#include "game/weapons/BeamTargets.h"
+#include "game/weapons/BeamTemplates.h"
+#include "game/weapons/WeaponController.h"
+#include "game/weapons/WeaponLinks.h"
+
+namespace beamtest {
+
+/// Every call a target received, in order, as readable text.
+inline std::vector<std::string> calls;
+
+inline std::string v3(const glm::vec3& v) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "(%g,%g,%g)", v.x, v.y, v.z);
+    return buf;
+}
+inline std::string num(float f) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", f);
+    return buf;
+}
+
+struct Shield : wb::Component, ShieldTarget {
+    void ShieldImpact(const glm::vec3& pos, float size) override {
+        calls.push_back("shield " + v3(pos) + " " + num(size));
+    }
+};
+struct Source : wb::Component, PowerSourceTarget {
+    void Damage(float amount) override { calls.push_back("source " + num(amount)); }
+};
+struct Star : wb::Component, StarTarget {
+    void RemoveHealth() override { calls.push_back("star"); }
+};
+struct Piece : wb::Component, DebrisTarget {
+    void ApplyForce(const glm::vec3& pos, float intensity, float range, float amplitude) override {
+        calls.push_back("debris " + v3(pos) + " " + num(intensity) + " " + num(range) + " " + num(amplitude));
+    }
+};
+struct Rock : wb::Component, VoxelAsteroidTarget {
+    void RemoveTerrain(const glm::vec3& pos, float brush, float amplitude, std::int32_t layer) override {
+        calls.push_back("rock " + v3(pos) + " " + num(brush) + " " + num(amplitude) + " " +
+                        std::to_string(layer));
+    }
+    void RemoveTerrainGauss(const glm::vec3& pos, const glm::vec3& gaussPoint, float maxDistance) override {
+        calls.push_back("rock gauss " + v3(pos) + " " + v3(gaussPoint) + " " + num(maxDistance));
+    }
+};
+struct BallStub : wb::Component, BallTarget {
+    void Damage(wb::GameObject& ball, float damage) override {
+        calls.push_back("ball " + ball.name() + " " + num(damage));
+    }
+};
+struct Gas : GasGiantBody, GasGiantTarget, GasGiantGaussTarget {
+    void Spawn(int, std::shared_ptr<wb::Material>) override {}
+    void ApocalypseDebris() override {}
+    bool RemoveTerrain(const glm::vec3& pos, float brush, float amplitude, bool debris,
+                       bool impact) override {
+        calls.push_back("gas " + v3(pos) + " " + num(brush) + " " + num(amplitude) + " " +
+                        std::to_string(debris) + std::to_string(impact));
+        return true;
+    }
+    bool RemoveTerrainGauss(const glm::vec3& pos, const glm::vec3& gaussPoint, float maxDistance, float brush,
+                            float, bool, bool) override {
+        calls.push_back("gas gauss " + v3(pos) + " " + v3(gaussPoint) + " " + num(maxDistance) + " " +
+                        num(brush));
+        return true;
+    }
+};
+/// A surface shell that records the damage it takes.
+struct Shell : PlanetShell, EarthShellTarget {
+    void SetChunk(std::shared_ptr<wb::Mesh>, std::shared_ptr<wb::Material>, const PlanetObject&) override {}
+    void SetChunkCustomReset() override {}
+    void ResetKilledPopCount() override {}
+    void SetClouds(bool) override {}
+    void ApolcaypseEvent() override {}
+    void WipePopulation() override {}
+    std::int32_t GetClosestPop(const glm::vec3&) override { return 0; }
+    float GetPopValue(std::int32_t) override { return 0.0f; }
+    void NewShockwave(float speed, float range, const glm::vec3& pos) override {
+        calls.push_back("shockwave " + num(speed) + " " + num(range) + " " + v3(pos));
+    }
+    void ApplyDamage(float amount, float range, const glm::vec3& pos, bool hold) override {
+        calls.push_back("earth " + num(amount) + " " + num(range) + " " + v3(pos) + " " +
+                        std::to_string(hold));
+    }
+};
+
+/// One sphere query the area damage made.
+struct Query {
+    glm::vec3 centre;
+    float radius;
+    std::uint32_t mask;
+};
+
+/// The scene, the controller with the shipped weapon list and the real beam templates, and the seams.
+class BeamScene : public ::testing::Test {
+  protected:
+    static constexpr std::uint32_t kBodyMask = (1u << 10) | (1u << 17) | (1u << 26);
+    static constexpr std::uint32_t kBallMask = 1u << 15;
+
+    void SetUp() override {
+        wb::Time::reset();
+        wb::SceneManager::reset();
+        WeaponController::ResetStatics();
+        PlanetController::ResetStatics();
+        WeaponTemplates::Clear();
+        WorldGenerator::_voxelChunks.clear();
+        VoxelLink::reset();
+        InputController::_target.reset();
+        HudPanelIndex::_panelIndex = 0;
+        calls.clear();
+        queries.clear();
+        bodies.clear();
+        balls.clear();
+        WeaponLinks::overlapSphere = [this](const glm::vec3& c, float r, std::uint32_t mask) {
+            if (mask == kBallMask) return balls;
+            queries.push_back({c, r, mask});
+            return bodies;
+        };
+        BeamTemplates::Register();
+        wb::SceneManager::registerScene("planet", [this](wb::Scene& s) {
+            auto& game = s.createObject("Game").addComponent<GameController>();
+            game._bodyMask = kBodyMask;
+            game._ballMask = kBallMask;
+            wb::GameObject& wc = s.createObject("Weapons");
+            wc.transform().setPosition({0, 0, 60});
+            controller = &wc.addComponent<WeaponController>();
+            wb::GameObject& spawn = s.createObject("Spawn", &wc.transform());
+            controller->_weaponSpawn = spawn.transform();
+            if (extra) extra(s);
+        });
+        ASSERT_TRUE(wb::SceneManager::loadSceneNow("planet"));
+        WeaponCatalogue catalogue;
+        std::string error;
+        ASSERT_TRUE(WeaponCatalogue::load(catalogue, error)) << error;
+        controller->LoadWeapons(catalogue);
+        frame(1.0f / 60.0f);
+    }
+    void TearDown() override {
+        WeaponLinks::overlapSphere = nullptr;
+        InputController::_target.reset();
+        WeaponController::ResetStatics();
+        PlanetController::ResetStatics();
+        WeaponTemplates::Clear();
+        WorldGenerator::_voxelChunks.clear();
+        VoxelLink::reset();
+        wb::SceneManager::reset();
+        wb::Time::reset();
+    }
+
+    /// The record of a weapon by its designer name.
+    int indexOf(const std::string& name) const {
+        for (std::size_t i = 0; i < controller->_weapons.size(); ++i)
+            if (controller->_weapons[i].name == name) return static_cast<int>(i);
+        ADD_FAILURE() << "no record " << name;
+        return 0;
+    }
+    WeaponList& record(const std::string& name) {
+        return controller->_weapons[static_cast<std::size_t>(indexOf(name))];
+    }
+    template <class W>
+    W& weapon(const std::string& name) {
+        W* w = dynamic_cast<W*>(record(name)._weaponObject.get());
+        EXPECT_NE(w, nullptr) << name;
+        return *w;
+    }
+    void select(const std::string& name) { controller->SetSelectedWeapon(record(name)._weaponObject.get()); }
+    /// An object in the scene on a layer, with a stand-in component.
+    template <class C>
+    wb::GameObject& target(const char* name, int layer, const glm::vec3& at = glm::vec3(0.0f)) {
+        wb::GameObject& obj = wb::SceneManager::activeScene()->createObject(name);
+        obj.setLayer(layer);
+        obj.transform().setPosition(at);
+        obj.addComponent<C>();
+        return obj;
+    }
+    /// One frame of real seconds (the game step is that times the time scale).
+    void frame(float real = 1.0f / 60.0f) { wb::SceneManager::tick(real); }
+
+    WeaponController* controller = nullptr;
+    std::vector<Query> queries;
+    std::vector<OverlapHit> bodies;
+    std::vector<OverlapHit> balls;
+    std::function<void(wb::Scene&)> extra;
+    wb::LogCapture log;  // the weapons of other families are not there yet; keep their lines quiet
+};
+
+}  // namespace beamtest
