@@ -33,13 +33,25 @@ bool ParticleForceField::contains(const glm::vec3& worldPoint) const {
     return regionDistance(*this, transform().inverseTransformPoint(worldPoint)) >= 0.0f;
 }
 
+void ParticleForceField::prepare() const {
+    toWorld_ = transform().localToWorldMatrix();
+    toLocal_ = glm::inverse(toWorld_);
+    axes_ = glm::mat3(toWorld_);
+}
+
 glm::vec3 ParticleForceField::apply(const glm::vec3& worldPoint, const glm::vec3& velocity, float dt,
                                     float multiplier) const {
-    const glm::mat4 toWorld = transform().localToWorldMatrix();
-    const glm::vec3 local = glm::vec3(glm::inverse(toWorld) * glm::vec4(worldPoint, 1.0f));
+    prepare();
+    return applyPrepared(worldPoint, velocity, dt, multiplier);
+}
+
+glm::vec3 ParticleForceField::applyPrepared(const glm::vec3& worldPoint, const glm::vec3& velocity, float dt,
+                                            float multiplier) const {
+    const glm::mat4& toWorld = toWorld_;
+    const glm::vec3 local = glm::vec3(toLocal_ * glm::vec4(worldPoint, 1.0f));
     const float d = regionDistance(*this, local);
     if (d < 0.0f) return velocity;
-    const glm::mat3 axes(toWorld);
+    const glm::mat3& axes = axes_;
     glm::vec3 v = velocity;
     if (direction != glm::vec3(0.0f)) v += axes * direction * (multiplier * dt);
 

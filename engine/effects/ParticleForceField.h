@@ -2,6 +2,8 @@
 // direction, round its axis, and slowed by drag. Its shape and ranges follow its transform's scale.
 #pragma once
 
+#include <glm/mat3x3.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
@@ -34,9 +36,21 @@ class ParticleForceField : public Component {
     /// with every effect scaled by multiplier.
     glm::vec3 apply(const glm::vec3& worldPoint, const glm::vec3& velocity, float dt, float multiplier) const;
 
+    /// Engine use: takes the transform's current placement for the applyPrepared calls that follow.
+    void prepare() const;
+    /// Engine use: apply() with the placement taken by the last prepare() (one matrix inverse per step,
+    /// not per particle).
+    glm::vec3 applyPrepared(const glm::vec3& worldPoint, const glm::vec3& velocity, float dt,
+                            float multiplier) const;
+
     void onEnable() override;
     void onDisable() override;
     void onSceneMoved(Scene& from, Scene& to) override;
+
+  private:
+    mutable glm::mat4 toWorld_{1.0f};
+    mutable glm::mat4 toLocal_{1.0f};
+    mutable glm::mat3 axes_{1.0f};
 };
 
 }  // namespace wb

@@ -340,7 +340,10 @@ void ParticleSystem::advance(float dt) {
             const bool byLayer = (externalForces.influenceMask >> f->gameObject().layer()) & 1u;
             const bool listed = std::any_of(externalForces.influence.begin(), externalForces.influence.end(),
                                             [f](const Ref<ParticleForceField>& r) { return r.get() == f; });
-            if (byLayer || listed) fields_.push_back(f);
+            if (byLayer || listed) {
+                f->prepare();
+                fields_.push_back(f);
+            }
         }
     }
     PhysicsWorld* physics = collision.enabled ? scene().findSystem<PhysicsWorld>() : nullptr;
@@ -356,7 +359,7 @@ void ParticleSystem::advance(float dt) {
             glm::vec3 wv = world ? p.velocity : dirToWorld * p.velocity;
             wv += gravity * dt;
             for (const ParticleForceField* f : fields_)
-                wv = f->apply(wp, wv, dt, externalForces.multiplier);
+                wv = f->applyPrepared(wp, wv, dt, externalForces.multiplier);
             p.rotation += p.angularVelocity * dt;
             glm::vec3 next = wp + wv * dt;
             if (physics) {
