@@ -29,8 +29,6 @@ inline glm::quat toGlm(const btQuaternion& q) {
     return glm::quat(q.w(), q.x(), q.y(), q.z());
 }
 
-/// Tag in a Bullet shape's user index telling that its user pointer is the owning Collider.
-inline constexpr int kColliderShapeTag = 0x57420001;
 /// Tag in a collision object's user index: its user pointer is a standalone Collider.
 inline constexpr int kColliderObjectTag = 1;
 /// Tag in a collision object's user index: its user pointer is a Rigidbody.

@@ -116,10 +116,6 @@ bool Collider::ensureShape(bool dynamic) {
     glm::vec3 scale = glm::abs(transform().lossyScale());
     if (shape_ && !shapeDirty_ && scale == shapeScale_ && dynamic == shapeDynamic_) return true;
     shape_ = buildShape(scale, dynamic);
-    if (shape_) {
-        shape_->setUserPointer(this);
-        shape_->setUserIndex(kColliderShapeTag);
-    }
     shapeScale_ = scale;
     shapeDynamic_ = dynamic;
     shapeDirty_ = false;

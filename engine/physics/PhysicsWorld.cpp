@@ -810,11 +810,13 @@ void PhysicsWorld::syncOut() {
 // ---------------------------------------------------------------------------------------------------
 
 void PhysicsWorld::simulate(float dt) {
-    if (!(dt > 0)) return;
+    if (!(dt > 0) || stepping_) return;
+    stepping_ = true;
     syncIn(dt);
     bt_->world.stepSimulation(dt, 0);  // exactly one step of dt: no sub-steps, no interpolation
     syncOut();
     processContacts();
+    stepping_ = false;
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -114,7 +114,8 @@ class PhysicsWorld : public SceneSystem {
     /// object is now. The step does this itself; call it to query moved colliders within a frame.
     void syncTransforms();
     /// One simulation step of dt seconds: flush, sync transforms in, step, write dynamic bodies back,
-    /// raise contact and trigger hooks. The engine calls it from fixedStep.
+    /// raise contact and trigger hooks. The engine calls it from fixedStep; a call from inside one
+    /// of its own hooks is ignored.
     void simulate(float dt);
     /// The engine's fixed step: simulate(dt).
     void fixedStep(float dt) override { simulate(dt); }
@@ -186,7 +187,7 @@ class PhysicsWorld : public SceneSystem {
     bool queriesHitTriggers_ = true;
     bool resolveAll_ = false;
     bool needsFlush_ = false;
-    bool inDispatch_ = false;
+    bool stepping_ = false;  // a hook of this step may not start another
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> pendingColliders_;

@@ -45,7 +45,7 @@ enum RigidbodyConstraints : unsigned {
 /// How a body is tested against the world between steps.
 enum class CollisionDetectionMode {
     Discrete,    ///< tested at step ends only
-    Continuous,  ///< swept when it moves more than about its own size in a step (fast pieces)
+    Continuous,  ///< swept when it moves more than half its size in a step (single-collider bodies only)
 };
 
 /// Rigid body component. Owned by its game object.
