@@ -104,6 +104,8 @@ TEST(PhysicsContacts, ContactsOfAChildColliderReachTheBodysObject) {
     GameObject& root = s.scene.createObject("crate");
     root.transform().setPosition({0, 3, 0});
     root.addComponent<Rigidbody>();
+    // A second shape of the body, first in its list, that never touches the floor.
+    root.addComponent<SphereCollider>().setCenter({0, 1, 0});
     auto& rootHears = root.addComponent<Listener>();
     GameObject& leg = s.scene.createObject("leg", &root.transform());
     leg.transform().setLocalPosition({0, -1, 0});
@@ -115,6 +117,7 @@ TEST(PhysicsContacts, ContactsOfAChildColliderReachTheBodysObject) {
     EXPECT_EQ(legHears.log, std::vector<std::string>{"enter floor"});
     ASSERT_EQ(rootHears.enters.size(), 1u);
     EXPECT_EQ(rootHears.enters[0].thisCollider, leg.getComponent<BoxCollider>());
+    EXPECT_EQ(root.getComponent<Rigidbody>()->shapeColliders().size(), 2u);
 }
 
 TEST(PhysicsContacts, TriggersReportEnterAndExitAndAnExitWhenSwitchedOff) {
