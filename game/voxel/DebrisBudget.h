@@ -10,9 +10,11 @@
 // Settled pieces cost little because their bodies sleep: the templates raise the sleep thresholds so a piece
 // that has almost stopped goes to sleep instead of jittering.
 //
-// The caps come from bench/debris (steps of 100, 300 and 1000 pieces, settled and in flight): a phone at
-// 60 fps leaves the debris about 3 ms of physics a frame, and 160 tumbling convex pieces fit in that with a
-// margin for the chunk colliders they hit. The checks run when a piece arrives and once a frame.
+// The caps come from bench/debris (one frame of 100, 300 and 1000 rock pieces, in flight and settled). On
+// the development desktop a frame costs about 0.17 / 0.64 / 3.8 ms in flight and 0.05 / 0.19 / 1.4 ms
+// settled; a phone is some four times slower and leaves the debris about 3 ms of a 60 fps frame. 160 in
+// flight (about 1.1 ms on a phone) plus 480 in all (about 2 ms) fit that, and 160 tumbling pieces still read
+// as a shower. The checks run when a piece arrives and once a frame.
 #pragma once
 
 #include <cstddef>

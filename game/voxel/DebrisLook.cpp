@@ -6,6 +6,7 @@
 
 #include <glm/common.hpp>
 
+#include "engine/effects/ParticleSystem.h"
 #include "engine/render/Mesh.h"
 
 glm::vec4 DebrisLook::ColourAt(std::size_t i, float temp) const {
@@ -32,10 +33,15 @@ glm::vec4 DebrisLook::ColourAt(std::size_t i, float temp) const {
     }
 }
 
+float DebrisLook::SmokeRate(float temp) {
+    return temp > 0.3f ? std::min(temp, 5.0f) * 1.6f : 0.0f;
+}
+
 void DebrisLook::Show(float temp) {
     if (!_mesh || !_shape) return;
     if (!std::isnan(shown_) && std::abs(temp - shown_) < kStep && (temp > 0.0f) == (shown_ > 0.0f)) return;
     shown_ = temp;
+    if (wb::ParticleSystem* smoke = _smoke.get()) smoke->emission.rateOverTime = SmokeRate(temp);
     std::vector<glm::vec4> colours(_shape->vertices.size());
     for (std::size_t i = 0; i < colours.size(); ++i)
         colours[i] = ColourAt(i, temp);

@@ -15,7 +15,8 @@
 
 namespace wb {
 class Mesh;
-}
+class ParticleSystem;
+}  // namespace wb
 
 /// The look of one piece: its own copy of a shape's mesh, recoloured from the temperature.
 class DebrisLook : public wb::Component {
@@ -27,6 +28,10 @@ class DebrisLook : public wb::Component {
     const DebrisShape* _shape = nullptr;  ///< the shape the mesh was made from (cached, never freed)
     std::shared_ptr<wb::Mesh> _mesh;      ///< this piece's own mesh
     glm::vec4 _tint{1.0f};                ///< ghost: colour at temperature 0 (alpha = opacity)
+    wb::Ref<wb::ParticleSystem> _smoke;   ///< smoke that rises while hot (may be empty)
+
+    /// Smoke particles a second at temp: none once cool, thickest when hottest.
+    static float SmokeRate(float temp);
 
     /// Rewrites the colours for temp when it moved by kStep or more since the last write (or never was).
     void Show(float temp);

@@ -3,6 +3,9 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
@@ -59,6 +62,31 @@ std::shared_ptr<wb::Material> ghostMaterial() {
     return material;
 }
 
+// Thin grey smoke that rises off a hot piece; the look sets its rate from the temperature.
+void addSmoke(wb::GameObject& root, DebrisLook& look) {
+    wb::GameObject& smoke = root.scene().createObject("Smoke", &root.transform());
+    auto& ps = smoke.addComponent<wb::ParticleSystem>();
+    ps.main.looping = true;
+    ps.main.duration = 1.0f;
+    ps.main.startLifetime = wb::MinMax<float>(1.2f, 2.2f);
+    ps.main.startSpeed = wb::MinMax<float>(0.2f, 0.6f);
+    ps.main.startSize = wb::MinMax<float>(0.25f, 0.5f);
+    ps.main.startColor =
+        wb::MinMax<wb::Color>(wb::Color(0.35f, 0.33f, 0.31f, 0.35f), wb::Color(0.5f, 0.47f, 0.44f, 0.3f));
+    ps.main.simulationSpace = wb::SimulationSpace::World;
+    ps.main.maxParticles = 12;
+    ps.emission.rateOverTime = 0.0f;
+    ps.shape.type = wb::ParticleShapeType::Sphere;
+    ps.shape.radius = 0.25f;
+    ps.sizeOverLifetime.enabled = true;
+    ps.sizeOverLifetime.size = wb::Curve::linear(0.6f, 2.2f);
+    ps.colorOverLifetime.enabled = true;
+    ps.colorOverLifetime.color =
+        wb::Gradient::linear(wb::Color(1.0f, 1.0f, 1.0f, 1.0f), wb::Color(1.0f, 1.0f, 1.0f, 0.0f));
+    ps.rendering.blend = wb::EffectBlend::Alpha;
+    look._smoke = &ps;
+}
+
 struct KindSettings {
     glm::vec2 scale;
     float spin;
@@ -96,6 +124,8 @@ void DebrisTemplates::BuildPiece(wb::GameObject& root, DebrisKind kind,
     look._mesh = mesh;
     look._tint = settings.tint;
 
+    if (kind == DebrisKind::Rock) addSmoke(root, look);
+
     auto& collider = root.addComponent<wb::MeshCollider>();
     collider.setConvex(true);
     collider.setMesh(shape.hull, shape.hullTriangles);
@@ -125,6 +155,47 @@ void DebrisTemplates::BuildPiece(wb::GameObject& root, DebrisKind kind,
     piece._amplitude = 1.0f;
     piece._spawnDebris = false;
     piece._paintImpacts = true;
+    piece._impactEffect = ImpactEffect(kind);
+}
+
+wb::Template DebrisTemplates::ImpactEffect(DebrisKind kind) {
+    return wb::Template("Debris Impact", [kind](wb::GameObject& root) {
+        auto& ps = root.addComponent<wb::ParticleSystem>();
+        ps.main.looping = false;
+        ps.main.duration = 0.3f;
+        ps.main.startLifetime = wb::MinMax<float>(0.4f, 1.1f);
+        ps.main.startSpeed = wb::MinMax<float>(1.0f, 4.5f);
+        ps.main.startSize = wb::MinMax<float>(0.12f, 0.4f);
+        ps.main.simulationSpace = wb::SimulationSpace::World;
+        ps.main.maxParticles = 24;
+        ps.main.stopAction = wb::ParticleStopAction::Destroy;  // the burst clears itself away
+        ps.emission.rateOverTime = 0.0f;
+        ps.emission.bursts = {wb::ParticleBurst{0.0f, 16, 1, 0.01f}};
+        ps.shape.type = wb::ParticleShapeType::Sphere;
+        ps.shape.radius = 0.3f;
+        ps.sizeOverLifetime.enabled = true;
+        ps.sizeOverLifetime.size = wb::Curve::linear(1.0f, 0.2f);
+        ps.colorOverLifetime.enabled = true;
+        wb::Color hot, cool;
+        switch (kind) {
+            case DebrisKind::Machine:  // sparks off metal
+                hot = wb::Color(1.6f, 1.3f, 0.9f, 1.0f);
+                cool = wb::Color(1.0f, 0.5f, 0.15f, 0.0f);
+                break;
+            case DebrisKind::Ghost:  // glinting shards of light
+                hot = wb::Color(0.9f, 1.3f, 1.6f, 1.0f);
+                cool = wb::Color(0.3f, 0.6f, 1.0f, 0.0f);
+                break;
+            case DebrisKind::Rock:
+            default:  // embers, then dust
+                hot = wb::Color(1.5f, 0.7f, 0.25f, 1.0f);
+                cool = wb::Color(0.35f, 0.32f, 0.3f, 0.0f);
+                break;
+        }
+        ps.main.startColor = wb::Color(1.0f, 1.0f, 1.0f, 1.0f);
+        ps.colorOverLifetime.color = wb::Gradient::linear(hot, cool);
+        ps.rendering.blend = wb::EffectBlend::Additive;
+    });
 }
 
 wb::Template DebrisTemplates::Rock(MaterialSource ground) {

@@ -32,6 +32,8 @@ class DebrisTemplates {
     static wb::Template Machine();
     /// Ghost shards of the planet without a shell.
     static wb::Template Ghost();
+    /// The short burst a broken piece leaves behind: embers and dust, sparks, or glints by kind.
+    static wb::Template ImpactEffect(DebrisKind kind);
     /// Sets the generator's three debris templates; its rock follows the generator's current ground
     /// material, so pieces match the planet they came from. Also installs the chunks' debris set-up.
     static void Assign(WorldGenerator& generator);

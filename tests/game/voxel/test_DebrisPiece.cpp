@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -297,4 +298,25 @@ TEST(DebrisPieceTest, BreakingHappensOnceAndAStarPieceDamagesTheAtmosphere) {
     EXPECT_EQ(wb::Shader::getGlobalFloat("_AtmosphereDamage"), 1.0f);
     s.frames(1);
     EXPECT_EQ(DebrisPiece::Alive(), 0);
+}
+
+TEST(DebrisPieceTest, HotRockSmokesUntilItCoolsAndBreaksIntoABurstThatClearsItself) {
+    DebrisScene s;
+    DebrisPiece& piece = s.rock();
+    auto* smoke = piece.gameObject().getComponentInChildren<wb::ParticleSystem>();
+    ASSERT_NE(smoke, nullptr);
+    piece.SetTemperature(4.0f);
+    EXPECT_GT(smoke->emission.rateOverTime.max, 0.0f);
+    piece.SetTemperature(0.0f);
+    EXPECT_EQ(smoke->emission.rateOverTime.max, 0.0f);
+    piece.SetTemperature(-1.0f);  // frost does not smoke either
+    EXPECT_EQ(smoke->emission.rateOverTime.max, 0.0f);
+
+    ASSERT_TRUE(piece._impactEffect.valid());
+    piece.DestroyObject();
+    wb::GameObject* burst = s.scene.find("Debris Impact");
+    ASSERT_NE(burst, nullptr);
+    EXPECT_EQ(burst->getComponent<wb::ParticleSystem>()->main.stopAction, wb::ParticleStopAction::Destroy);
+    s.frames(100);  // two seconds: the burst has played out
+    EXPECT_EQ(s.scene.find("Debris Impact"), nullptr);
 }

@@ -1,0 +1,121 @@
+// One frame of debris (a 0.02 s physics step plus the pieces' frame hooks) with 100, 300 and 1000 rock
+// pieces, tumbling in a cloud (in flight) or asleep (settled). The raw cases forget the pieces from the
+// debris budget so its caps do not thin them; "Capped" spawns through the budget as the game does and
+// shows what a frame costs once the caps hold. A phone at 60 fps leaves the debris about 3 ms.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/voxel/DebrisBudget.h"
+#include "game/voxel/DebrisPiece.h"
+#include "game/voxel/DebrisTemplates.h"
+
+namespace {
+
+constexpr float kCloudRadius = 30.0f;
+
+struct Cloud {
+    wb::LogCapture quiet;
+    wb::Scene scene{"debris-bench"};
+    std::vector<wb::Ref<DebrisPiece>> pieces;
+
+    Cloud(int n, bool settled, bool budget) {
+        wb::Time::reset();
+        wb::Time::setFixedDeltaTime(0.02f);
+        wb::Random::seed(3);
+        DebrisBudget::Clear();
+        scene.system<wb::PhysicsWorld>().setGravity(glm::vec3(0.0f));
+        const wb::Template rock = DebrisTemplates::Rock();
+        for (int i = 0; i < n; ++i) {
+            DebrisPiece* p = scene.instantiate(rock, wb::Random::insideUnitSphere() * kCloudRadius)
+                                 ->getComponent<DebrisPiece>();
+            p->SetTemperature(5.0f);
+            pieces.emplace_back(p);
+            if (!budget) DebrisBudget::Clear();
+        }
+        scene.system<wb::PhysicsWorld>().flush();
+        kick();
+        if (settled)
+            for (auto& p : pieces)
+                if (DebrisPiece* piece = p.get()) piece->_rb->sleep();
+    }
+    ~Cloud() { DebrisBudget::Clear(); }
+
+    // Keeps the cloud tumbling: drag would otherwise let it come to rest, and pieces that drift out are
+    // brought back so the density stays what the case says.
+    void kick() {
+        for (auto& p : pieces) {
+            DebrisPiece* piece = p.get();
+            if (!piece || piece->retiring() || !piece->_rb->isActiveAndEnabled()) continue;
+            wb::Rigidbody& rb = *piece->_rb;
+            if (glm::length(rb.position()) > kCloudRadius)
+                rb.setPosition(wb::Random::insideUnitSphere() * kCloudRadius);
+            rb.setVelocity(wb::Random::insideUnitSphere() * 6.0f);
+            rb.setAngularVelocity(wb::Random::insideUnitSphere() * 3.0f);
+        }
+    }
+
+    void frame() {
+        wb::Time::beginFrame(0.02f);
+        while (wb::Time::beginFixedStep()) {
+            scene.fixedStep();
+            wb::Time::endFixedStep();
+        }
+        scene.update();
+        scene.runRoutines();
+        scene.lateUpdate();
+        scene.endOfFrame();
+    }
+
+    int awake() const {
+        int n = 0;
+        for (auto& p : pieces)
+            if (const DebrisPiece* piece = p.get(); piece && piece->inFlight()) ++n;
+        return n;
+    }
+};
+
+void run(benchmark::State& state, bool settled, bool budget) {
+    Cloud cloud(static_cast<int>(state.range(0)), settled, budget);
+    int frames = 0;
+    for (auto _ : state) {
+        cloud.frame();
+        if (!settled && ++frames % 50 == 0) {
+            state.PauseTiming();
+            cloud.kick();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["awake"] = static_cast<double>(cloud.awake());
+    int alive = 0;
+    for (auto& p : cloud.pieces)
+        if (p.get()) ++alive;
+    state.counters["alive"] = static_cast<double>(alive);
+}
+
+void BM_DebrisInFlight(benchmark::State& state) {
+    run(state, false, false);
+}
+BENCHMARK(BM_DebrisInFlight)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_DebrisSettled(benchmark::State& state) {
+    run(state, true, false);
+}
+BENCHMARK(BM_DebrisSettled)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_DebrisCapped(benchmark::State& state) {
+    run(state, false, true);
+}
+BENCHMARK(BM_DebrisCapped)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
