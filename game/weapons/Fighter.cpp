@@ -22,6 +22,14 @@ bool Fighter::BandColour(float intensity, wb::Color& colour) {
     return true;
 }
 
+glm::quat Fighter::LeaveRotation(const glm::vec3& toTarget) {
+    const glm::quat inverse = glm::inverse(wb::lookRotation(toTarget));
+    // The inverse mirrors the heading about the forward axis, which points back at the target when the
+    // target lies near that axis (exactly on it the craft would shuttle through the planet for ever).
+    if (glm::dot(inverse * glm::vec3(0, 0, 1), toTarget) < 0.0f) return inverse;
+    return wb::lookRotation(-toTarget);
+}
+
 void Fighter::OnSpawn(const glm::vec3& hitPos, WeaponList& weaponSettings) {
     _rb = gameObject().getComponent<wb::Rigidbody>();
     BandColour(weaponSettings.WeaponIntensity, _blastColour);
@@ -57,9 +65,7 @@ void Fighter::update() {
             _moveSpeed *= 2.0f;
         }
     } else if (aimable) {
-        // Pointing the opposite way to the target's look rotation sends it back out into space.
-        t.setRotation(
-            wb::rotateTowards(t.rotation(), glm::inverse(wb::lookRotation(toTarget)), _rotateSpeed));
+        t.setRotation(wb::rotateTowards(t.rotation(), LeaveRotation(toTarget), _rotateSpeed));
     }
     if (distance > kLeaveDistance) Destroy();
 }

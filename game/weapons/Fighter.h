@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Color.h"
@@ -39,6 +40,10 @@ class Fighter : public WeaponBase {
 
     /// The bolt colour band of an intensity's whole part (0..5; others keep the colour), for tests.
     static bool BandColour(float intensity, wb::Color& colour);
+
+    /// The heading a leaving craft turns to: the inverse of the rotation that looks at the target, unless
+    /// that points back towards it, then straight away from it.
+    static glm::quat LeaveRotation(const glm::vec3& toTarget);
 
     /// Picks the bolt colour from the intensity band, the first shot delay and the target.
     void OnSpawn(const glm::vec3& hitPos, WeaponList& weaponSettings) override;
