@@ -191,3 +191,58 @@ TEST(EarthShellAssets, EarthFrameShowsDayNightAndClouds) {
     EXPECT_GT(day, 500);
     EXPECT_GT(lights, 20);
 }
+
+TEST(EarthShellAssets, ShapedEarthsFrame) {
+    wb::test::renderDevice();
+    wb::Shader::clearGlobals();
+    wb::Shader::setGlobalFloat("_CloudEdge", 0.9f);
+    wb::Scene scene{"shapes"};
+    wb::RenderSystem* rs = nullptr;
+    scene.build([&] {
+        auto& cam = scene.createObject("Main Camera");
+        cam.setTag("MainCamera");
+        cam.transform().setPosition({0, 0, -120.0f});
+        cam.addComponent<wb::Camera>().setFieldOfView(40.0f);
+        auto& sunObject = scene.createObject("Sun");
+        sunObject.transform().setRotation(wb::lookRotation(-glm::normalize(glm::vec3(-0.6f, 0.6f, -0.5f))));
+        sunObject.addComponent<wb::Light>(wb::LightType::Directional).setIntensity(1.2f);
+        struct Shape {
+            const char* mesh;
+            const char* material;
+            glm::vec3 pos;
+            glm::quat rot;
+        };
+        const Shape shapes[] = {
+            {"FlatEarthShell", "Flat Earth", {-60, 18, 0}, wb::angleAxis(-55.0f, glm::vec3(1, 0, 0))},
+            {"DonutEarthShell", "Donut Earth", {-20, 18, 0}, wb::angleAxis(-40.0f, glm::vec3(1, 0, 0))},
+            {"CubeEarthShell", "Cube Earth", {20, 18, 0}, wb::angleAxis(30.0f, glm::vec3(1, 1, 0))},
+            {"EarthShell", "Earth", {60, 18, 0}, glm::quat(1, 0, 0, 0)},
+            {"BarrenShell", "Cinder", {-60, -22, 0}, glm::quat(1, 0, 0, 0)},
+            {"BarrenShell", "Rime", {-20, -22, 0}, glm::quat(1, 0, 0, 0)},
+            {"MachineShell", "Aegis", {20, -22, 0}, glm::quat(1, 0, 0, 0)},
+            {"CustomShell", "Custom Planet", {60, -22, 0}, glm::quat(1, 0, 0, 0)},
+        };
+        for (const Shape& s : shapes) {
+            auto& o = scene.createObject(s.mesh);
+            o.transform().setPosition(s.pos);
+            o.transform().setRotation(s.rot);
+            o.transform().setLocalScale(glm::vec3(0.75f));
+            o.addComponent<wb::MeshRenderer>(
+                wb::MeshFile::load(std::string("meshes/planets/") + s.mesh),
+                wb::Material::load(std::string("PlanetMaterials/Surface/") + s.material));
+        }
+        rs = &scene.system<wb::RenderSystem>();
+        rs->setOutputSize(960, 540);
+        rs->setPresent(false);
+        rs->setAmbientColor(wb::Color(0.08f, 0.09f, 0.12f, 1.0f));
+    });
+    scene.runStarts();
+    rs->render();
+    const wb::Image frame = rs->captureFrame();
+    if (std::getenv("WB_WRITE_DOCS"))
+        wb::Screenshot::writePng(frame, std::string(WB_ASSETS_DIR) + "/../docs/earth-shapes.png");
+    // Every shell drew something at its place.
+    for (const auto& [x, y] :
+         {std::pair{155, 165}, {365, 165}, {595, 165}, {805, 165}, {155, 375}, {805, 375}})
+        EXPECT_GT(wb::test::luminance(frame, x, y), 30) << x << "," << y;
+}
