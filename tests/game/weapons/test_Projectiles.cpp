@@ -1,6 +1,8 @@
 // The asteroid, the laser bolt, the antimatter torpedo, the railgun and the meteor shower.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/MathUtil.h"
 #include "engine/core/Random.h"
 #include "engine/effects/ParticleSystem.h"
@@ -15,6 +17,7 @@
 #include "game/weapons/Railgun.h"
 #include "game/weapons/RailgunProjectile.h"
 #include "game/weapons/WeaponCatalogue.h"
+#include "game/weapons/WeaponController.h"
 #include "test_ProjectilesFixture.h"
 
 using namespace projectiletest;
@@ -56,6 +59,18 @@ TEST(ProjectilesTest, EveryWeaponOfTheFamilyIsBoundByTheNameTheWeaponListGives) 
         ++bound;
     }
     EXPECT_EQ(bound, 6);
+    // The controller binds them: in-place weapons live, spawned ones as prototypes of the template.
+    ProjectileScene s;
+    WeaponController& wc = s.scene->createObject("Weapons").addComponent<WeaponController>();
+    wc.LoadWeapons(cat);
+    for (const WeaponList& rec : wc._weapons) {
+        const WeaponRecord& r = *std::find_if(cat._weapons.begin(), cat._weapons.end(),
+                                              [&](const WeaponRecord& w) { return w.name == rec.name; });
+        if (r.family != "missile") continue;
+        ASSERT_TRUE(rec._weaponObject) << r.name;
+        EXPECT_EQ(static_cast<bool>(rec._weaponTemplate), !r.holdToFire) << r.name;
+    }
+    WeaponController::ResetStatics();
     WeaponTemplates::Clear();
 }
 
