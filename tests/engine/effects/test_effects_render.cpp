@@ -335,4 +335,15 @@ TEST(EffectsRender, DemoExplosionBeamAndTrailOnTheStarfield) {
     EXPECT_GT(peak(frame, trailMid.x, trailMid.y, 8), 250) << "the trail shows";
     // Away from everything the sky stays dark.
     EXPECT_LT(brightness(frame, 40, 500), 200);
+
+    // The low profile (no HDR, no bloom, half scale) still shows every effect.
+    rs.setHdr(false);
+    rs.setPostProfile(PostProfile::Low);
+    rs.setRenderScale(0.5f);
+    scene.render();
+    const Image low = rs.captureFrame();
+    if (std::getenv("WB_WRITE_DOCS"))
+        Screenshot::writePng(low, std::string(WB_ASSETS_DIR) + "/../docs/effects-demo-low.png");
+    EXPECT_GT(peak(low, b.x, b.y, 6), 600);
+    EXPECT_GT(peak(low, beamMid.x, beamMid.y, 4), 450);
 }
