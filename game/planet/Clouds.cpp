@@ -16,7 +16,13 @@ void Clouds::awake() {
         if (wb::Transform* parent = transform().parent())
             earth = parent->gameObject().getComponentInParent<Earth>();
     }
-    if (wb::MeshRenderer* holder = meshFilter.get()) mesh_ = holder->mesh();
+    wb::MeshRenderer* holder = meshFilter.get();
+    if (mesh_) {
+        // The shell was set while this layer was still switched off: its deck is already built.
+        if (holder) holder->setMesh(mesh_);
+        return;
+    }
+    if (holder) mesh_ = holder->mesh();
     vertColours.clear();
     if (mesh_) {
         vertColours = mesh_->colors();

@@ -120,3 +120,29 @@ TEST_F(CloudsTest, ResetClearsTheMesh) {
     layer->CloudsReset();
     EXPECT_EQ(deck->colors()[0], glm::vec4(0.0f));
 }
+
+TEST(CloudsLate, LayerSwitchedOffAtCreationKeepsTheDeckItWasGiven) {
+    PlanetController::ResetStatics();
+    wb::Scene scene{"planet"};
+    Earth* earth = nullptr;
+    wb::GameObject* cloudObj = nullptr;
+    scene.build([&] {
+        auto& shellObj = scene.createObject("Shell");
+        shellObj.addComponent<wb::MeshRenderer>();
+        earth = &shellObj.addComponent<Earth>();
+        cloudObj = &scene.createObject("Clouds", &shellObj.transform());
+        cloudObj->setActive(false);
+        cloudObj->addComponent<wb::MeshRenderer>();
+        earth->clouds = &cloudObj->addComponent<Clouds>();
+    });
+    auto mesh = std::make_shared<wb::Mesh>();
+    mesh->setVertices({{0, 0, -10}, {2, 0, -10}, {0, 3, -10}});
+    mesh->setTriangles({0, 1, 2});
+    earth->SetChunk(mesh, nullptr, PlanetObject{});
+    earth->SetClouds(true);  // wakes the layer
+    const auto& deck = cloudObj->getComponent<wb::MeshRenderer>()->mesh();
+    ASSERT_TRUE(deck);
+    EXPECT_EQ(deck->vertexCount(), 3);
+    EXPECT_EQ(earth->clouds->vertColours.size(), 3u);
+    PlanetController::ResetStatics();
+}
