@@ -52,6 +52,7 @@ class AnimationClip {
     bool looping = true;                                  ///< wrap at the end (else hold the last pose)
     Interpolation interpolation = Interpolation::Linear;  ///< between keys
 
+    /// An empty, unnamed clip.
     AnimationClip() = default;
     /// An empty clip called name.
     explicit AnimationClip(std::string clipName) : name(std::move(clipName)) {}

@@ -32,7 +32,9 @@ class TrailRenderer;
 /// Per-scene effects service; `scene.system<EffectsSystem>()` makes it (effect components do so).
 class EffectsSystem : public SceneSystem {
   public:
+    /// The effects service of scene (made through scene.system<EffectsSystem>()).
     explicit EffectsSystem(Scene& scene);
+    /// Releases the batches (their carrier objects go with the scene).
     ~EffectsSystem() override;
 
     /// Steps particle systems and animators.
@@ -70,18 +72,29 @@ class EffectsSystem : public SceneSystem {
     /// Force fields enabled in this scene.
     const std::vector<ParticleForceField*>& forceFields() const { return fields_; }
 
-    /// Engine use: registration of effect components while enabled and active.
+    /// Engine use: a particle system became enabled and active.
     void addParticleSystem(ParticleSystem* p);
+    /// Engine use: a particle system was switched off.
     void removeParticleSystem(ParticleSystem* p);
+    /// Engine use: a force field became enabled and active.
     void addForceField(ParticleForceField* f);
+    /// Engine use: a force field was switched off.
     void removeForceField(ParticleForceField* f);
+    /// Engine use: a line became enabled and active.
     void addLine(LineRenderer* l);
+    /// Engine use: a line was switched off.
     void removeLine(LineRenderer* l);
+    /// Engine use: a trail became enabled and active.
     void addTrail(TrailRenderer* t);
+    /// Engine use: a trail was switched off.
     void removeTrail(TrailRenderer* t);
+    /// Engine use: a skinned mesh became enabled and active.
     void addSkin(SkinnedMeshRenderer* s);
+    /// Engine use: a skinned mesh was switched off.
     void removeSkin(SkinnedMeshRenderer* s);
+    /// Engine use: an animator became enabled and active.
     void addAnimator(Animator* a);
+    /// Engine use: an animator was switched off.
     void removeAnimator(Animator* a);
 
   private:

@@ -16,6 +16,7 @@ struct MinMax {
     T max{};              ///< the upper bound when random
     bool random = false;  ///< pick between min and max each time
 
+    /// A zero constant.
     MinMax() = default;
     /// A constant value.
     MinMax(const T& constant) : min(constant), max(constant) {}  // NOLINT: designer values read as constants

@@ -9,6 +9,7 @@ class GameObject;
 /// that particles hit it; read the details with ParticleSystem::getCollisionEvents.
 class ParticleCollisionListener {
   public:
+    /// Listeners are destroyed through their component.
     virtual ~ParticleCollisionListener() = default;
     /// Particles of a system on this object struck other during the last simulation step.
     virtual void onParticleCollision(GameObject& other) = 0;

@@ -185,7 +185,9 @@ class ParticleSystem : public Component {
     ParticleExternalForces externalForces;              ///< force fields
     ParticleRendering rendering;                        ///< look
 
+    /// A system with the default settings (a cone emitting 10 particles a second, playing on awake).
     ParticleSystem();
+    /// Frees the particles.
     ~ParticleSystem() override;
 
     /// Starts (or resumes after pause) emitting, here and in child systems when withChildren.

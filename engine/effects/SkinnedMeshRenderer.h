@@ -22,6 +22,7 @@ struct BoneWeight {
 /// Skinned mesh component; the drawn mesh (mesh()) is owned by the renderer and rewritten each frame.
 class SkinnedMeshRenderer : public MeshRenderer {
   public:
+    /// An empty renderer (no mesh, no bones).
     SkinnedMeshRenderer();
     /// A renderer of a bind-pose mesh with one shared material.
     SkinnedMeshRenderer(std::shared_ptr<Mesh> sharedMesh, std::shared_ptr<Material> material);
