@@ -147,8 +147,9 @@ void Earth::ApplyDamage(float /*damageAmount*/, float damageRange, const glm::ve
     Clouds* layer = ActiveClouds();
     if (layer) layer->SetImpactPoint(impactPos);
     const bool collapsed = MassCollapsed();
+    const std::int32_t count = SafeVertexCount();
     std::int64_t n = 0;
-    for (std::int32_t i = 0; i < _vertsLength; ++i) {
+    for (std::int32_t i = 0; i < count; ++i) {
         glm::vec4& c = _vertColours[static_cast<std::size_t>(i)];
         if (c.b >= 1.0f) continue;
         const float d = glm::length(_vertsWorldPos[static_cast<std::size_t>(i)] - impactPos);
@@ -171,8 +172,9 @@ void Earth::ApplyDamageGauss(const glm::vec3& impactPos, const glm::vec3& gaussP
     // A zero-length line has no direction: every cosine below is then 0 and nothing is hit.
     const glm::vec3 dir = safeNormalize(impactPos - gaussPoint);
     const bool collapsed = MassCollapsed();
+    const std::int32_t count = SafeVertexCount();
     std::int64_t n = 0;
-    for (std::int32_t i = 0; i < _vertsLength; ++i) {
+    for (std::int32_t i = 0; i < count; ++i) {
         glm::vec4& c = _vertColours[static_cast<std::size_t>(i)];
         const glm::vec3& p = _vertsWorldPos[static_cast<std::size_t>(i)];
         if (glm::length(impactPos - p) < maxDistance && !CheckGridPos(p)) {
@@ -215,11 +217,12 @@ void Earth::NewShockwave(float damageSpeed, float damageRange, const glm::vec3& 
 void Earth::ApplyShockwave() {
     Clouds* layer = ActiveClouds();
     const bool collapsed = MassCollapsed();
+    const std::int32_t count = SafeVertexCount();
     std::int64_t n = 0;
     for (std::size_t w = 0; w < _shockwaves.size(); ++w) {
         const Shockwave& wave = _shockwaves[w];
         if (layer) layer->SetImpactPoint(wave._damagePos);
-        for (std::int32_t i = 0; i < _vertsLength; ++i) {
+        for (std::int32_t i = 0; i < count; ++i) {
             glm::vec4& c = _vertColours[static_cast<std::size_t>(i)];
             if (c.b >= 1.0f) continue;
             const float d = glm::length(_vertsWorldPos[static_cast<std::size_t>(i)] - wave._damagePos);
@@ -279,16 +282,27 @@ void Earth::WipePopulation() {
 }
 
 void Earth::WriteColours() {
-    if (_mesh && _mesh->vertexCount() == _vertsLength) _mesh->setColors(_vertColours);
+    // The mesh refuses a colour list of another length; a replaced working copy of the wrong size is
+    // simply not shown.
+    if (_mesh && static_cast<std::size_t>(_mesh->vertexCount()) == _vertColours.size())
+        _mesh->setColors(_vertColours);
+}
+
+std::int32_t Earth::SafeVertexCount() const {
+    // The creator may replace the colour list; a pass never reads past any of the three arrays.
+    const std::size_t n = std::min(
+        {static_cast<std::size_t>(std::max(_vertsLength, 0)), _vertColours.size(), _vertsWorldPos.size()});
+    return static_cast<std::int32_t>(n);
 }
 
 // --- Queries ----------------------------------------------------------------------------------------
 
 std::int32_t Earth::GetClosestPop(const glm::vec3& pos) {
-    if (_vertsLength < 2) return 0;
+    const std::int32_t count = SafeVertexCount();
+    if (count < 2) return 0;
     std::int32_t best = 0;
     float bestDistance = glm::length(_vertsWorldPos[0] - pos);
-    for (std::int32_t i = 1; i < _vertsLength; ++i) {
+    for (std::int32_t i = 1; i < count; ++i) {
         const float d = glm::length(_vertsWorldPos[static_cast<std::size_t>(i)] - pos);
         if (d < bestDistance) {
             bestDistance = d;
@@ -299,7 +313,7 @@ std::int32_t Earth::GetClosestPop(const glm::vec3& pos) {
 }
 
 float Earth::GetPopValue(std::int32_t index) {
-    if (index < 0 || index >= _vertsLength) return 0.0f;
+    if (index < 0 || index >= SafeVertexCount()) return 0.0f;
     return _vertColours[static_cast<std::size_t>(index)].g;
 }
 

@@ -130,6 +130,8 @@ class Earth : public PlanetShell, public EarthShellTarget {
     // Sum of every vertex's population, in millions.
     std::int32_t SumPopulation() const;
     Clouds* ActiveClouds() const;
+    // Vertices every per-vertex array has.
+    std::int32_t SafeVertexCount() const;
 
     std::shared_ptr<wb::Mesh> _mesh;
 };

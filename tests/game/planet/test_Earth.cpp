@@ -434,3 +434,18 @@ TEST_F(EarthTest, ProbeCountsDestroyedVertices) {
     // Distances 0 and 1 reach blue 1 and 0.75; 3 is in the outer half.
     EXPECT_EQ(earth->DestroyedVertexCount(), 1);
 }
+
+TEST_F(EarthTest, ReplacedColourListOfAnotherLengthIsNeverReadPast) {
+    // The creator may load a save whose colour list does not fit the shell.
+    setShell(lineMesh({0.0f, 1.0f, 2.0f}));
+    earth->_vertColours.assign(2, glm::vec4(0.0f, 0.5f, 0.0f, 1.0f));
+    earth->ApplyDamage(1.0f, 5.0f, glm::vec3(0.0f), false);
+    earth->NewShockwave(1.0f, 5.0f, glm::vec3(0.0f));
+    frame(0.1f);
+    earth->update();
+    earth->ApplyDamageGauss(glm::vec3(0.0f), glm::vec3(-10.0f, 0.0f, 0.0f), 5.0f);
+    EXPECT_EQ(earth->GetClosestPop(glm::vec3(2.0f, 0.0f, 0.0f)), 1);
+    EXPECT_FLOAT_EQ(earth->GetPopValue(2), 0.0f);
+    EXPECT_EQ(earth->GetPopCount(), 0);
+    EXPECT_EQ(earth->mesh()->colors().size(), 3u) << "the mesh keeps a list that fits it";
+}
