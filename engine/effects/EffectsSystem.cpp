@@ -100,10 +100,10 @@ void EffectsSystem::frame(float) {
         auto* p = static_cast<ParticleSystem*>(r.get());
         if (!p || !p->isActiveAndEnabled()) continue;
         const int before = p->particleCount();
+        const int liveBefore = live_;
         p->step(p->main.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
         // Deaths hand their room back at once, so a busy frame does not starve later systems.
-        live_ -= std::max(0, before - p->particleCount());
-        live_ = std::max(live_, 0);
+        live_ = std::max(0, liveBefore + p->particleCount() - before);
     }
     snapshot(animators_, snapshot_);
     for (const Ref<Object>& r : snapshot_) {

@@ -337,6 +337,22 @@ TEST(ParticleBudget, TheSceneBudgetCapsEverySystemTogether) {
     s.frames(2);
     EXPECT_EQ(a.particleCount() + b.particleCount(), 50);
     EXPECT_EQ(s.fx.liveParticleCount(), 50);
+    // Room freed by deaths goes to whoever emits next, and the count stays true while both happen.
+    a.clear();
+    b.emission.bursts = {{0.0f, 40, 1, 0.01f}};
+    b.main.looping = true;
+    s.frames(61);
+    EXPECT_EQ(b.particleCount(), 50);
+    EXPECT_EQ(s.fx.liveParticleCount(), 50);
+
+    // A steady stream dies and is born in the same steps; the count must not drift.
+    test::EffectsScene stream;
+    auto& go = stream.scene.createObject("Stream");
+    auto& st = go.addComponent<ParticleSystem>();
+    st.main.startLifetime = 0.25f;
+    st.emission.rateOverTime = 200.0f;
+    stream.frames(60);
+    EXPECT_EQ(stream.fx.liveParticleCount(), st.particleCount());
 
     test::EffectsScene low;
     low.fx.setEmissionScale(0.5f);
