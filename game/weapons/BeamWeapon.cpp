@@ -15,6 +15,7 @@
 #include "game/control/InputController.h"
 #include "game/core/GameController.h"
 #include "game/weapons/BeamTargets.h"
+#include "game/weapons/WeaponController.h"
 #include "game/weapons/WeaponLinks.h"
 
 namespace {
@@ -198,6 +199,18 @@ void BeamWeapon::awake() {
         _loopingSources.push_back(_beamAudioSource);
     // The field stays off until the first held frame.
     if (wb::ParticleForceField* field = _forcefield.get()) field->gameObject().setActive(false);
+}
+
+void MoveToWeaponSpawn(WeaponBase& weapon) {
+    wb::Transform* parent = weapon.transform().parent();
+    WeaponController* controller = parent ? parent->gameObject().getComponent<WeaponController>() : nullptr;
+    wb::Transform* spawn = controller ? controller->_weaponSpawn.get() : nullptr;
+    if (!spawn || spawn == parent) return;
+    weapon.transform().setParent(spawn, false);
+}
+
+void BeamWeapon::start() {
+    MoveToWeaponSpawn(*this);
 }
 
 void BeamWeapon::onEnable() {

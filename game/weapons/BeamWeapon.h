@@ -24,6 +24,11 @@ class ParticleSystem;
 class Transform;
 }  // namespace wb
 
+/// Moves an in-place weapon that hangs straight under the weapon controller onto the controller's weapon
+/// spawn point (keeping its own offset), so it fires from beside the camera rather than from wherever
+/// the controller sits (the planet's centre). Weapons placed anywhere else are left alone.
+void MoveToWeaponSpawn(WeaponBase& weapon);
+
 /// Base of the hold-to-fire beams (Laser, FreezeRay).
 class BeamWeapon : public WeaponBase {
   public:
@@ -58,6 +63,8 @@ class BeamWeapon : public WeaponBase {
     void awake() override;
     /// Joins slow motion at the current pitch.
     void onEnable() override;
+    /// Takes its place at the weapon spawn point.
+    void start() override;
     /// A beam that is switched off mid-burst falls silent and starts afresh next time.
     void onDisable() override;
     /// Grows or fades the beam's width (real time) and redraws it.

@@ -13,6 +13,7 @@
 #include "game/voxel/VoxelChunk.h"
 #include "game/voxel/WorldGenerator.h"
 #include "game/weapons/BeamTargets.h"
+#include "game/weapons/BeamWeapon.h"
 #include "game/weapons/WeaponLinks.h"
 
 namespace {
@@ -125,6 +126,10 @@ bool GaussGun::Fire(const glm::vec3& hitPos, WeaponList& /*weaponSettings*/) {
 void GaussGun::awake() {
     WeaponBase::awake();
     if (!camera) camera = wb::Camera::main();
+}
+
+void GaussGun::start() {
+    MoveToWeaponSpawn(*this);
 }
 
 void GaussGun::lateUpdate() {

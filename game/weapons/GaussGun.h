@@ -46,6 +46,8 @@ class GaussGun : public WeaponBase {
 
     /// Finds the camera.
     void awake() override;
+    /// Takes its place at the weapon spawn point.
+    void start() override;
     /// Closes the force field once its two frames are over.
     void lateUpdate() override;
 

@@ -37,6 +37,10 @@ TEST_F(BeamScene, TheDesignerListFindsEveryBeamWeaponReadyToFire) {
         EXPECT_EQ(w->_gauss, c.gauss);
         EXPECT_EQ(w->_weaponCustomisationType, WeaponCustomisationType::Beam);
         EXPECT_EQ(static_cast<bool>(record(c.name)._weaponTemplate), !c.live);
+        if (c.live) {
+            EXPECT_EQ(w->transform().parent(), controller->_weaponSpawn.get())
+                << "in-place weapons fire from the spawn point beside the camera";
+        }
     }
     for (const char* name : {"Laser", "FreezeRay"}) {
         auto& beam = weapon<BeamWeapon>(name);
