@@ -160,6 +160,9 @@ std::string LaunchOptions::selection(const std::string& option) {
 bool LaunchOptions::headless() {
     return g_launch.headless;
 }
+bool LaunchOptions::soak() {
+    return g_launch.soak;
+}
 void LaunchOptions::set(const CommandLine& cl) {
     g_launch = cl;
 }
@@ -371,6 +374,7 @@ int runApplication(int argc, const char* const* argv, const GameDescription& gam
             }
         }
         if (!running) break;
+        if (game.beforeFrame) game.beforeFrame(frame);
 
         float dt;
         if (cl.headless) {

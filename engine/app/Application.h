@@ -22,6 +22,7 @@ struct GameDescription {
     std::string firstScene;                ///< the scene a player starts in
     std::vector<Selection> selections;     ///< runner selections
     std::function<void()> onStarted;       ///< after settings are open, before the first scene
+    std::function<void(int frame)> beforeFrame;  ///< each frame after input is gathered (replay and soak drivers)
 };
 
 /// The selections given on the command line, for game code to apply at scene start.
@@ -31,6 +32,8 @@ class LaunchOptions {
     static std::string selection(const std::string& option);
     /// True when running headless.
     static bool headless();
+    /// True when random input drives the game (--soak).
+    static bool soak();
     /// Engine use.
     static void set(const CommandLine& cl);
 };

@@ -48,6 +48,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv,
             c.help = true;
         else if (a == "--headless")
             c.headless = true;
+        else if (a == "--soak")
+            c.soak = true;
         else if (a == "--no-render")
             c.noRender = true;
         else if (a == "--size") {
@@ -129,6 +131,7 @@ std::string commandLineHelp(const std::vector<std::string>& selectionNames) {
         "  --report FILE.json        write the game's probes as JSON\n"
         "  --seed N                  seed the random numbers (default 1 when headless)\n"
         "  --no-render               simulate without drawing\n"
+        "  --soak                    drive the game with seeded random input (reliability runs)\n"
         "  --shader-level N          pretend a device class (35 = GLES 3, 30 = older)\n"
         "  --version, --help\n",
         sel, selectionNames.empty() ? "" : "|" + [&] {

@@ -26,6 +26,7 @@ struct CommandLine {
     std::string report;                             ///< --report FILE.json
     std::optional<unsigned long long> seed;         ///< --seed N
     bool noRender = false;                          ///< --no-render
+    bool soak = false;                              ///< --soak: seeded random input drives the game
     std::string list;                               ///< --list WHAT
     int shaderLevel = 0;                            ///< --shader-level N (pretend a device class)
     std::string error;                              ///< set when the command line is malformed

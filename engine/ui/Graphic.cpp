@@ -148,6 +148,7 @@ TextLayoutSettings Text::settings(float pixelScale) const {
     s.boxHeight = r.height * pixelScale;
     s.wrap = wrap;
     s.align = alignment;
+    s.naturalAlign = false;  // a widget's alignment is where the designer put it, in any script
     s.verticalAlign = verticalAlignment;
     s.autoSize = autoSize;
     s.maxPixelSize = px;

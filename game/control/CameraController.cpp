@@ -85,11 +85,13 @@ void CameraController::PinchBy(float diff) {
     wb::Transform* zt = _zoomTarget.get();
     if (!zt) return;
     float d = glm::length(zt->position());
+    const glm::vec3 before = zt->position();
     if ((diff > 0 && d < _zoomMax) || (diff < 0 && d > _zoomMin))
         zt->setPosition(zt->position() + zt->forward() * (diff / -15.0f));
     if (outOfBand(zt->position())) {
         wb::Camera* cam = _camera.get();
-        glm::vec3 from = cam ? cam->transform().position() : zt->position();
+        // The camera trails the zoom target; without one, search from where the target was.
+        glm::vec3 from = cam ? cam->transform().position() : before;
         glm::vec3 to = zt->position();
         for (int i = 0; i < 10; ++i) {
             float t = static_cast<float>(i) * 0.1f;

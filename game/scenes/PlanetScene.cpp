@@ -27,8 +27,12 @@
 #include "game/core/PhysicsLinks.h"
 #include "game/planet/PlanetCatalogue.h"
 #include "game/planet/PlanetController.h"
+#include "game/ui/ScreenTransition.h"
+#include "game/voxel/DebrisPiece.h"
+#include "game/voxel/DebrisTemplates.h"
 #include "game/voxel/VoxelChunk.h"
 #include "game/voxel/WorldGenerator.h"
+#include "game/weapons/ProjectileTemplates.h"
 #include "game/weapons/WeaponBase.h"
 #include "game/weapons/WeaponCatalogue.h"
 #include "game/weapons/WeaponController.h"
@@ -133,6 +137,8 @@ class LaunchWeaponSelection : public wb::Component {
 
 }  // namespace
 
+PlanetRef findPlanetByName(const std::string& name) { return findPlanet(name); }
+
 std::vector<std::string> planetNames() {
     std::vector<std::string> out;
     const auto& cat = catalogue();
@@ -160,6 +166,7 @@ void buildPlanetScene(wb::Scene& scene) {
     wb::GameObject& master = scene.createObject("Master");
     master.addComponent<MasterController>();
     master.addComponent<Graphics>();
+    ScreenTransition::create(scene);
 
     wb::RenderSystem& rs = scene.system<wb::RenderSystem>();
     rs.setSkybox(wb::Starfield::generate());
@@ -230,6 +237,7 @@ void buildPlanetScene(wb::Scene& scene) {
     wb::GameObject& world = scene.createObject("WorldGenerator");
     auto& gen = world.addComponent<WorldGenerator>();
     gen.ApplyPlanetLayouts();
+    DebrisTemplates::Assign(gen);
 
     auto& pc = planetRoot.addComponent<PlanetController>();
     pc._worldGenerator = wb::Ref<VoxelWorld>(&gen);
@@ -275,6 +283,8 @@ void buildPlanetScene(wb::Scene& scene) {
     spawn.transform().setLocalPosition({0, 3, 2});
     wc._weaponSpawn = wb::Ref<wb::Transform>(spawn.transform());
     wc._planetController = wb::Ref<PlanetController>(&pc);
+    ProjectileTemplates::Register();
+    ProjectileTemplates::AddSceneServices(scene);
     wc.LoadWeapons(weapons());
     weaponsObj.addComponent<LaunchWeaponSelection>().controller = wb::Ref<WeaponController>(&wc);
 
@@ -293,6 +303,7 @@ void registerPlanetProbes() {
         return p ? nlohmann::json(PlanetCatalogue::TypeName(p->planetType)) : nlohmann::json(nullptr);
     });
     Probes::add("planet.mass", [] { return PlanetController::_planetMass; });
+    Probes::add("debris.alive", [] { return DebrisPiece::Alive(); });
     Probes::add("planet.fullMass", [] { return PlanetController::_fullMass; });
     Probes::add("planet.temperature", [] { return PlanetController::_planetTemp; });
     Probes::add("planet.population", [] { return PlanetController::_popCount; });

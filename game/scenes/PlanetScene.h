@@ -3,8 +3,11 @@
 // controllers, and the persistent object with the master controller and the graphics settings.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "game/planet/PlanetObject.h"
 
 namespace wb {
 class Scene;
@@ -18,6 +21,8 @@ void buildPlanetScene(wb::Scene& scene);
 std::vector<std::string> planetNames();
 /// Weapon names the runner accepts for --weapon.
 std::vector<std::string> weaponNames();
+/// The catalogue planet with this name (loosely matched), or null.
+PlanetRef findPlanetByName(const std::string& name);
 /// Registers the planet scene's report probes.
 void registerPlanetProbes();
 

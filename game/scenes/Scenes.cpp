@@ -6,6 +6,8 @@
 #include "game/scenes/EmptyScene.h"
 #include "game/scenes/LanguagesScene.h"
 #include "game/scenes/PlanetScene.h"
+#include "game/scenes/SoakDriver.h"
+#include "game/scenes/TransitionDemoScene.h"
 
 namespace game {
 
@@ -15,9 +17,16 @@ wb::GameDescription describeGame() {
         wb::SceneManager::registerScene("empty", buildEmptyScene);
         wb::SceneManager::registerScene("planet", buildPlanetScene);
         wb::SceneManager::registerScene("languages", buildLanguagesScene);
+        registerLocalisationDemoScenes();
         registerPlanetProbes();
+        wb::Probes::add("soak", []() -> nlohmann::json {
+            return wb::LaunchOptions::soak() ? SoakDriver::report() : nlohmann::json(nullptr);
+        });
         wb::Probes::add("time.scale", [] { return wb::Time::timeScale(); });
         wb::Probes::add("time.frame", [] { return wb::Time::frameCount(); });
+    };
+    g.beforeFrame = [](int frame) {
+        if (wb::LaunchOptions::soak()) SoakDriver::frame(frame);
     };
     g.firstScene = "planet";
     g.selections = {{"planet", planetNames}, {"weapon", weaponNames}};

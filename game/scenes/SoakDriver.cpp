@@ -1,0 +1,203 @@
+#include "game/scenes/SoakDriver.h"
+
+#include <SDL_scancode.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "game/core/GameController.h"
+#include "game/core/MasterController.h"
+#include "game/planet/PlanetController.h"
+#include "game/scenes/PlanetScene.h"
+#include "game/weapons/WeaponBase.h"
+#include "game/weapons/WeaponController.h"
+
+namespace {
+
+enum class Gesture { None, Tap, Hold, Drag, Pinch, RightDrag };
+
+struct State {
+    Gesture gesture = Gesture::None;
+    int framesLeft = 0;
+    glm::vec2 at{0.0f}, velocity{0.0f}, second{0.0f};
+    long actions = 0, taps = 0, holds = 0, drags = 0, pinches = 0, reloads = 0, resets = 0;
+    long errorsAtStart = -1;
+    std::size_t maxLive = 0;
+    std::vector<std::size_t> liveBeforeReset;
+    long stuckFrames = 0;
+    double lastTime = -1;
+};
+
+State& st() {
+    static State s;
+    return s;
+}
+
+glm::vec2 randomPoint(float margin) {
+    float w = static_cast<float>(wb::Screen::width()), h = static_cast<float>(wb::Screen::height());
+    return {wb::Random::range(w * margin, w * (1 - margin)), wb::Random::range(h * margin, h * (1 - margin))};
+}
+
+// Presses aimed near the middle mostly hit the planet.
+glm::vec2 nearCentre() {
+    float w = static_cast<float>(wb::Screen::width()), h = static_cast<float>(wb::Screen::height());
+    return {w * 0.5f + wb::Random::range(-0.2f, 0.2f) * h, h * 0.5f + wb::Random::range(-0.2f, 0.2f) * h};
+}
+
+}  // namespace
+
+void SoakDriver::reset() { st() = State{}; }
+
+void SoakDriver::frame(int frameIndex) {
+    State& s = st();
+    if (s.errorsAtStart < 0) s.errorsAtStart = wb::Log::errorCount();
+    pointer(frameIndex);
+    if (frameIndex > 30 && wb::Random::range(0, 240) == 0) action(frameIndex);
+    s.maxLive = std::max(s.maxLive, wb::Object::liveCount());
+    // The game clock must move whenever the game is not paused.
+    double t = wb::Time::time();
+    if (wb::Time::timeScale() > 0 && frameIndex > 2 && t == s.lastTime) ++s.stuckFrames;
+    s.lastTime = t;
+}
+
+void SoakDriver::pointer(int) {
+    State& s = st();
+    if (s.gesture == Gesture::None) {
+        int pick = wb::Random::range(0, 100);
+        if (pick >= 12) {
+            if (pick < 14) wb::Input::mouseWheel(wb::Random::range(-2.0f, 2.0f));
+            return;
+        }
+        s.at = pick < 8 ? nearCentre() : randomPoint(0.02f);
+        if (pick < 4) {
+            s.gesture = Gesture::Tap;
+            s.framesLeft = wb::Random::range(1, 6);
+            s.velocity = glm::vec2(wb::Random::range(-1.0f, 1.0f), wb::Random::range(-1.0f, 1.0f));
+            ++s.taps;
+        } else if (pick < 7) {
+            s.gesture = Gesture::Hold;
+            s.framesLeft = wb::Random::range(20, 120);
+            s.velocity = glm::vec2(wb::Random::range(-0.5f, 0.5f), wb::Random::range(-0.5f, 0.5f));
+            ++s.holds;
+        } else if (pick < 10) {
+            s.gesture = Gesture::Drag;
+            s.framesLeft = wb::Random::range(10, 60);
+            s.velocity = glm::vec2(wb::Random::range(-25.0f, 25.0f), wb::Random::range(-25.0f, 25.0f));
+            ++s.drags;
+        } else if (pick < 11) {
+            s.gesture = Gesture::Pinch;
+            s.framesLeft = wb::Random::range(10, 40);
+            s.second = s.at + glm::vec2(wb::Random::range(50.0f, 200.0f), 0);
+            s.velocity = glm::vec2(wb::Random::range(-6.0f, 6.0f), 0);
+            ++s.pinches;
+        } else {
+            s.gesture = Gesture::RightDrag;
+            s.framesLeft = wb::Random::range(10, 40);
+            s.velocity = glm::vec2(0, wb::Random::range(-10.0f, 10.0f));
+        }
+        if (s.gesture == Gesture::RightDrag) {
+            wb::Input::mouseButton(1, true, s.at);
+        } else {
+            wb::Input::touchDown(0, s.at);
+            if (s.gesture == Gesture::Pinch) wb::Input::touchDown(1, s.second);
+        }
+        return;
+    }
+    s.at += s.velocity;
+    if (s.gesture == Gesture::RightDrag) {
+        wb::Input::mouseMove(s.at);
+    } else {
+        wb::Input::touchMove(0, s.at);
+        if (s.gesture == Gesture::Pinch) {
+            s.second -= s.velocity;
+            wb::Input::touchMove(1, s.second);
+        }
+    }
+    if (--s.framesLeft > 0) return;
+    if (s.gesture == Gesture::RightDrag) {
+        wb::Input::mouseButton(1, false, s.at);
+    } else {
+        if (s.gesture == Gesture::Pinch) wb::Input::touchUp(1, s.second);
+        wb::Input::touchUp(0, s.at);
+    }
+    s.gesture = Gesture::None;
+}
+
+void SoakDriver::action(int) {
+    State& s = st();
+    ++s.actions;
+    WeaponController* wc = wb::SceneManager::findObjectOfType<WeaponController>();
+    PlanetController* pc = wb::SceneManager::findObjectOfType<PlanetController>();
+    switch (wb::Random::range(0, 7)) {
+        case 0:
+        case 1:
+            if (wc && !wc->_weapons.empty()) {
+                auto& rec = wc->_weapons[static_cast<std::size_t>(wb::Random::range(0, static_cast<int>(wc->_weapons.size())))];
+                if (WeaponBase* w = rec._weaponObject.get()) wc->SetSelectedWeapon(w);
+            }
+            break;
+        case 2:
+            if (pc) {
+                s.liveBeforeReset.push_back(wb::Object::liveCount());
+                ++s.resets;
+                pc->ResetPlanet();
+            }
+            break;
+        case 3:
+            if (pc) {
+                auto names = game::planetNames();
+                if (!names.empty()) {
+                    const std::string& n = names[static_cast<std::size_t>(wb::Random::range(0, static_cast<int>(names.size())))];
+                    if (PlanetRef p = game::findPlanetByName(n)) {
+                        s.liveBeforeReset.push_back(wb::Object::liveCount());
+                        pc->SetPlanet(p);
+                    }
+                }
+            }
+            break;
+        case 4:
+            if (GameController* gc = GameController::Control.get()) {
+                const float speeds[] = {0.05f, 0.1f, 0.25f, 0.5f, 1.0f, 3.0f};
+                gc->SetSpeed(speeds[wb::Random::range(0, 6)]);
+            }
+            break;
+        case 5:
+            if (wb::Random::range(0, 4) == 0) {
+                if (MasterController* mc = MasterController::Control.get()) {
+                    ++s.reloads;
+                    mc->LoadScene("planet");
+                }
+            }
+            break;
+        default:
+            // A press of the fire key (the shoot-mode path ignores it in the planet mode).
+            wb::Input::key(SDL_SCANCODE_SPACE, true);
+            wb::Input::key(SDL_SCANCODE_SPACE, false);
+            break;
+    }
+}
+
+nlohmann::json SoakDriver::report() {
+    State& s = st();
+    nlohmann::json j;
+    j["actions"] = s.actions;
+    j["taps"] = s.taps;
+    j["holds"] = s.holds;
+    j["drags"] = s.drags;
+    j["pinches"] = s.pinches;
+    j["reloads"] = s.reloads;
+    j["resets"] = s.resets;
+    j["errors"] = s.errorsAtStart < 0 ? 0 : wb::Log::errorCount() - s.errorsAtStart;
+    j["liveObjects"] = wb::Object::liveCount();
+    j["maxLiveObjects"] = s.maxLive;
+    j["liveBeforeReset"] = s.liveBeforeReset;
+    j["stuckFrames"] = s.stuckFrames;
+    j["gameSeconds"] = wb::Time::time();
+    return j;
+}

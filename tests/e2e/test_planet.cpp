@@ -1,0 +1,79 @@
+// The planet scene run for real: every catalogue planet builds, names are checked, and a seeded
+// random-input soak finds no errors, no stuck clock and no growth from one reset to the next.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "tests/support/Run.h"
+
+using wbtest::run;
+
+namespace {
+
+std::string exe() { return std::string("\"") + WB_EXE + "\""; }
+
+struct PlanetRun : ::testing::Test {
+    void SetUp() override { dir = wbtest::makeTempDir("wb-planet"); }
+    void TearDown() override { run("rm -rf '" + dir + "'"); }
+    nlohmann::json report(const std::string& args, int expectExit = 0) {
+        std::string json = dir + "/r.json";
+        auto r = run(exe() + " --headless --data-dir '" + dir + "/data' " + args + " --report '" + json + "'");
+        EXPECT_EQ(r.exitCode, expectExit) << args << "\n" << r.output;
+        last = r.output;
+        return nlohmann::json::parse(wbtest::readFile(json), nullptr, false);
+    }
+    std::string dir, last;
+};
+
+std::vector<std::string> lines(const std::string& s) {
+    std::vector<std::string> out;
+    std::istringstream in(s);
+    for (std::string l; std::getline(in, l);)
+        if (!l.empty()) out.push_back(l);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(PlanetRun, EveryCataloguePlanetBuilds) {
+    auto planets = lines(run(exe() + " --list planets").output);
+    ASSERT_GE(planets.size(), 12u);
+    for (const std::string& p : planets) {
+        auto r = report("--scene planet --planet '" + p + "' --frames 5 --no-render");
+        ASSERT_TRUE(r.is_object()) << p << "\n" << last;
+        EXPECT_EQ(r["planet.name"], p);
+        bool gas = r["planet.type"] == "Gas" || r["planet.type"] == "GasRing";
+        if (!gas) {
+            EXPECT_GT(r["planet.chunks"].get<int>(), 0) << p;
+            EXPECT_GT(r["planet.triangles"].get<long>(), 1000) << p;
+            EXPECT_GT(r["planet.mass"].get<double>(), 1000.0) << p;
+            EXPECT_EQ(r["planet.mass"], r["planet.fullMass"]) << p << ": nothing has been carved yet";
+        }
+    }
+}
+
+TEST_F(PlanetRun, UnknownNamesListTheValidOnes) {
+    auto r = run(exe() + " --headless --scene planet --planet Nowhere");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("unknown planet 'Nowhere'; the planets are: "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Earth"), std::string::npos);
+    r = run(exe() + " --headless --scene planet --weapon Spoon");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("unknown weapon 'Spoon'"), std::string::npos) << r.output;
+}
+
+TEST_F(PlanetRun, RandomInputSoakStaysHealthy) {
+    auto r = report("--scene planet --soak --seed 11 --frames 2400 --size 320x180");
+    ASSERT_TRUE(r.is_object()) << last;
+    const auto& s = r["soak"];
+    EXPECT_EQ(s["errors"], 0) << last;
+    EXPECT_EQ(s["stuckFrames"], 0);
+    EXPECT_GT(s["taps"].get<int>() + s["drags"].get<int>() + s["holds"].get<int>(), 20);
+    // A planet reset or change must not leave anything behind: the live object count before each
+    // one stays within a margin of the first.
+    const auto& before = s["liveBeforeReset"];
+    for (std::size_t i = 1; i < before.size(); ++i)
+        EXPECT_LE(before[i].get<long>(), before[0].get<long>() * 3 / 2 + 500) << "reset " << i;
+    EXPECT_LT(s["maxLiveObjects"].get<long>(), 200000);
+}
