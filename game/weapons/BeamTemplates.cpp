@@ -108,6 +108,7 @@ void buildBeam(GameObject& root, BeamWeapon& beam, const BeamLook& look) {
     beam._beamAudioSource = loopSound(root, look.loop, 0.55f, false);
     beam._beam = beamLine(root, "Beam", 4.0f, 1.0f, look.glow, 0.125f);
     beam._beamGlow = beamLine(root, "BeamGlow", 0.6f, 3.0f, look.glow, 0.25f);
+    beamLine(root, "BeamHalo", 0.0f, 0.9f, look.glow, 1.0f);
 
     GameObject& pivot = child(root, "ForceFieldPivot");
     GameObject& fieldObj = child(pivot, "ForceField");
@@ -160,14 +161,14 @@ wb::Template laserTemplate() {
         auto& flash = burst(impact, 1);
         flash.main.startLifetime = MinMax<float>(0.06f, 0.1f);
         flash.main.startSpeed = MinMax<float>(0.0f);
-        flash.main.startSize = MinMax<float>(1.2f, 1.8f);
+        flash.main.startSize = MinMax<float>(1.8f, 2.6f);
         flash.main.startColor = MinMax<Color>(Color(4.0f, 3.6f, 3.2f, 1.0f));
         laser._impactParticles = flash;
 
         auto& halo = burst(child(impact, "Halo"), 1);
         halo.main.startLifetime = MinMax<float>(0.12f);
         halo.main.startSpeed = MinMax<float>(0.0f);
-        halo.main.startSize = MinMax<float>(3.0f, 3.6f);
+        halo.main.startSize = MinMax<float>(5.0f, 6.5f);
         halo.main.startColor = MinMax<Color>(red);
         halo.colorOverLifetime.enabled = true;
         halo.colorOverLifetime.color = hotFade(2.5f);
@@ -176,7 +177,7 @@ wb::Template laserTemplate() {
         auto& sparks = burst(child(impact, "Sparks"), 10);
         sparks.main.startLifetime = MinMax<float>(0.25f, 0.6f);
         sparks.main.startSpeed = MinMax<float>(6.0f, 18.0f);
-        sparks.main.startSize = MinMax<float>(0.05f, 0.12f);
+        sparks.main.startSize = MinMax<float>(0.15f, 0.3f);
         sparks.main.startColor = MinMax<Color>(red);
         sparks.main.maxParticles = 300;
         sparks.shape.type = wb::ParticleShapeType::Sphere;
@@ -191,7 +192,7 @@ wb::Template laserTemplate() {
         auto& molten = burst(child(impact, "MoltenSplash"), 3);
         molten.main.startLifetime = MinMax<float>(0.6f, 1.2f);
         molten.main.startSpeed = MinMax<float>(2.0f, 6.0f);
-        molten.main.startSize = MinMax<float>(0.18f, 0.4f);
+        molten.main.startSize = MinMax<float>(0.4f, 0.8f);
         molten.main.startColor = MinMax<Color>(Color(2.6f, 1.1f, 0.25f, 1.0f));
         molten.main.maxParticles = 120;
         molten.shape.type = wb::ParticleShapeType::Sphere;
@@ -220,14 +221,14 @@ wb::Template freezeRayTemplate() {
         auto& flash = burst(impact, 1);
         flash.main.startLifetime = MinMax<float>(0.08f, 0.12f);
         flash.main.startSpeed = MinMax<float>(0.0f);
-        flash.main.startSize = MinMax<float>(2.0f, 2.6f);
+        flash.main.startSize = MinMax<float>(2.8f, 3.6f);
         flash.main.startColor = MinMax<Color>(Color(1.6f, 2.6f, 3.4f, 0.8f));
         ray._impactParticles = flash;
 
         auto& frost = burst(child(impact, "FrostSpray"), 5);
         frost.main.startLifetime = MinMax<float>(0.5f, 1.1f);
         frost.main.startSpeed = MinMax<float>(2.0f, 6.0f);
-        frost.main.startSize = MinMax<float>(0.4f, 1.0f);
+        frost.main.startSize = MinMax<float>(0.8f, 1.8f);
         frost.main.startRotation = MinMax<float>(0.0f, 360.0f);
         frost.main.startColor = MinMax<Color>(Color(0.85f, 0.95f, 1.0f, 0.55f));
         frost.main.maxParticles = 200;
@@ -246,7 +247,7 @@ wb::Template freezeRayTemplate() {
         auto& crystals = burst(child(impact, "IceCrystals"), 8);
         crystals.main.startLifetime = MinMax<float>(0.35f, 0.8f);
         crystals.main.startSpeed = MinMax<float>(5.0f, 14.0f);
-        crystals.main.startSize = MinMax<float>(0.04f, 0.1f);
+        crystals.main.startSize = MinMax<float>(0.12f, 0.25f);
         crystals.main.startColor = MinMax<Color>(Color(2.2f, 2.8f, 3.4f, 1.0f));
         crystals.main.maxParticles = 240;
         crystals.shape.type = wb::ParticleShapeType::Sphere;

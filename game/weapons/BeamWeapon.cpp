@@ -31,6 +31,8 @@ constexpr float kFadeRate = 3.0f;
 constexpr std::int32_t kBeamStrikerLayer = 11;
 // Heat-shimmer particles born per second for each unit of beam.
 constexpr float kShimmerPerUnit = 1.5f;
+// The haze around the glow, as a multiple of the beam's width.
+constexpr float kHaloScale = 4.0f;
 
 template <class T>
 T* findOn(wb::GameObject& obj) {
@@ -55,6 +57,8 @@ bool BeamWeapon::Fire(const glm::vec3& hitPos, WeaponList& weaponSettings) {
     SetEnds(emitter, end);
 
     ApplySettings(weaponSettings);
+    if (wb::LineRenderer* halo = halo_.get()) halo->startWidth = halo->endWidth = _targetWidth * kHaloScale;
+    if (haloMat_ && _glowMat) haloMat_->setColor("_Color", _glowMat->getColor("_Color"));
 
     if (_firstFire) {
         _impactPos = hitPos;
@@ -140,7 +144,7 @@ float BeamWeapon::VisualStep() {
 // ---- The beam's look ----
 
 void BeamWeapon::SetEnds(const glm::vec3& start, const glm::vec3& end) {
-    for (wb::LineRenderer* line : {_beam.get(), _beamGlow.get()}) {
+    for (wb::LineRenderer* line : {_beam.get(), _beamGlow.get(), halo_.get()}) {
         if (!line) continue;
         if (line->positionCount() != 2) line->setPositionCount(2);
         line->setPosition(0, start);
@@ -160,7 +164,7 @@ void BeamWeapon::StretchShimmer(float length) {
 }
 
 void BeamWeapon::UpdateBeam() {
-    for (const auto& material : {_beamMat, _glowMat})
+    for (const auto& material : {_beamMat, _glowMat, haloMat_})
         if (material) material->setFloat("_BeamSize", _beamWidth);
     if (_beamWidth <= 0.0f) {
         const glm::vec3 emitter = transform().position();
@@ -181,7 +185,7 @@ void BeamWeapon::update() {
 void BeamWeapon::lateUpdate() {
     if (!_firing && _beamWidth <= 0.0f) return;
     const glm::vec3 emitter = transform().position();
-    for (wb::LineRenderer* line : {_beam.get(), _beamGlow.get()})
+    for (wb::LineRenderer* line : {_beam.get(), _beamGlow.get(), halo_.get()})
         if (line && line->positionCount() > 0) line->setPosition(0, emitter);
 }
 
@@ -193,6 +197,10 @@ void BeamWeapon::awake() {
     if (!_camera) _camera = wb::Camera::main();
     if (!_beamMat && _beam) _beamMat = _beam->material;
     if (!_glowMat && _beamGlow) _glowMat = _beamGlow->material;
+    if (wb::Transform* haze = transform().find("BeamHalo")) {
+        halo_ = haze->gameObject().getComponent<wb::LineRenderer>();
+        if (halo_) haloMat_ = halo_->material;
+    }
     _audioPitch = _pitch;
     if (_beamAudioSource &&
         std::find(_loopingSources.begin(), _loopingSources.end(), _beamAudioSource) == _loopingSources.end())

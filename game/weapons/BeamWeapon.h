@@ -86,6 +86,10 @@ class BeamWeapon : public WeaponBase {
     static float VisualStep();
 
   private:
+    // The soft outer haze: a third, wider line drawn with the glow's colour (a child named "BeamHalo").
+    wb::Ref<wb::LineRenderer> halo_;
+    std::shared_ptr<wb::Material> haloMat_;
+
     void StrikeTarget(const glm::vec3& hitPos, wb::GameObject& target);
     void SetEnds(const glm::vec3& start, const glm::vec3& end);
     void StretchShimmer(float length);
