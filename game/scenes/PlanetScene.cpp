@@ -25,6 +25,9 @@
 #include "game/core/Graphics.h"
 #include "game/core/MasterController.h"
 #include "game/core/PhysicsLinks.h"
+#include "game/planet/Clouds.h"
+#include "game/planet/DayNight.h"
+#include "game/planet/Earth.h"
 #include "game/planet/PlanetCatalogue.h"
 #include "game/planet/PlanetController.h"
 #include "game/ui/ScreenTransition.h"
@@ -137,7 +140,9 @@ class LaunchWeaponSelection : public wb::Component {
 
 }  // namespace
 
-PlanetRef findPlanetByName(const std::string& name) { return findPlanet(name); }
+PlanetRef findPlanetByName(const std::string& name) {
+    return findPlanet(name);
+}
 
 std::vector<std::string> planetNames() {
     std::vector<std::string> out;
@@ -175,7 +180,13 @@ void buildPlanetScene(wb::Scene& scene) {
     // The sun: from the upper left and slightly behind the camera's shoulder.
     // Screen right is world -X (the camera looks down -Z), so +X is the upper left.
     const glm::vec3 towardSun(0.75f, 0.55f, 0.45f);
-    wb::GameObject& sun = scene.createObject("Sun");
+    // Day and night: the sun, its light marker and the star discs turn slowly around the planet.
+    wb::GameObject& sunPivot = scene.createObject("SunPivot");
+    wb::GameObject& sunMarker = scene.createObject("SunPosition", &sunPivot.transform());
+    sunMarker.transform().setLocalPosition(glm::normalize(towardSun) * 600.0f);
+    auto& dayNight = sunPivot.addComponent<DayNight>();
+    dayNight._lightPos = wb::Ref<wb::Transform>(sunMarker.transform());
+    wb::GameObject& sun = scene.createObject("Sun", &sunPivot.transform());
     auto& light = sun.addComponent<wb::Light>(wb::LightType::Directional);
     light.setColor(wb::Color(1.0f, 0.95f, 0.86f));
     light.setIntensity(1.15f);
@@ -220,7 +231,7 @@ void buildPlanetScene(wb::Scene& scene) {
     for (auto [name, s] : std::initializer_list<std::pair<const char*, glm::vec3>>{
              {"Atmosphere Thick", glm::vec3(18.5f)},
              {"Atmosphere Thin", glm::vec3(17.2f)},
-             {"Atmosphere Machine", glm::vec3(18.0f)},
+             {"Atmosphere Machine", glm::vec3(17.0f)},
              {"Atmosphere Flat", glm::vec3(27.0f, 9.0f, 27.0f)},
              {"Atmosphere Donut", glm::vec3(27.0f, 12.0f, 27.0f)},
              {"Atmosphere Gas", glm::vec3(34.0f)},
@@ -228,19 +239,32 @@ void buildPlanetScene(wb::Scene& scene) {
         atmospheres.emplace_back(makeAtmosphere(scene, planetRoot.transform(), name, s));
     std::vector<wb::Ref<wb::GameObject>> stars;
     stars.emplace_back(
-        makeStar(scene, planetRoot.transform(), "Star Yellow", wb::Color(1.0f, 0.9f, 0.7f), 14, towardSun));
+        makeStar(scene, sunPivot.transform(), "Star Yellow", wb::Color(1.0f, 0.9f, 0.7f), 14, towardSun));
     stars.emplace_back(
-        makeStar(scene, planetRoot.transform(), "Star Red", wb::Color(1.0f, 0.45f, 0.3f), 20, towardSun));
+        makeStar(scene, sunPivot.transform(), "Star Red", wb::Color(1.0f, 0.45f, 0.3f), 20, towardSun));
     stars.emplace_back(
-        makeStar(scene, planetRoot.transform(), "Star Blue", wb::Color(0.7f, 0.8f, 1.0f), 10, towardSun));
+        makeStar(scene, sunPivot.transform(), "Star Blue", wb::Color(0.7f, 0.8f, 1.0f), 10, towardSun));
 
     wb::GameObject& world = scene.createObject("WorldGenerator");
     auto& gen = world.addComponent<WorldGenerator>();
     gen.ApplyPlanetLayouts();
     DebrisTemplates::Assign(gen);
 
+    // The surface shell over the voxel core, with its cloud deck.
+    wb::GameObject& shellObj = scene.createObject("Shell", &planetRoot.transform());
+    shellObj.setLayer(10);
+    shellObj.addComponent<wb::MeshRenderer>();
+    auto& earth = shellObj.addComponent<Earth>();
+    earth.worldGenerator = wb::Ref<WorldGenerator>(&gen);
+    wb::GameObject& cloudObj = scene.createObject("Clouds", &shellObj.transform());
+    cloudObj.addComponent<wb::MeshRenderer>(nullptr, wb::Material::load("PlanetMaterials/Surface/Clouds"));
+    auto& clouds = cloudObj.addComponent<Clouds>();
+    clouds.earth = wb::Ref<Earth>(&earth);
+    earth.clouds = wb::Ref<Clouds>(&clouds);
+
     auto& pc = planetRoot.addComponent<PlanetController>();
     pc._worldGenerator = wb::Ref<VoxelWorld>(&gen);
+    pc._planetShellStart = wb::Ref<PlanetShell>(&earth);
     pc._atmospheres = atmospheres;
     pc._starIndex = stars;
     pc._planetMask = bit(10);
@@ -304,6 +328,10 @@ void registerPlanetProbes() {
     });
     Probes::add("planet.mass", [] { return PlanetController::_planetMass; });
     Probes::add("debris.alive", [] { return DebrisPiece::Alive(); });
+    Probes::add("shell.destroyedVertices", []() -> nlohmann::json {
+        auto* e = dynamic_cast<Earth*>(PlanetController::_planetShell.get());
+        return e ? nlohmann::json(e->DestroyedVertexCount()) : nlohmann::json(nullptr);
+    });
     Probes::add("planet.fullMass", [] { return PlanetController::_fullMass; });
     Probes::add("planet.temperature", [] { return PlanetController::_planetTemp; });
     Probes::add("planet.population", [] { return PlanetController::_popCount; });
