@@ -305,9 +305,9 @@ wb::Template gaussGunTemplate() {
         auto& streak = alongShot(muzzle, "Streak");
         streak.main.startLifetime = MinMax<float>(0.25f, 0.45f);
         streak.main.startSpeed = MinMax<float>(0.0f, 0.5f);
-        streak.main.startSize = MinMax<float>(0.5f, 0.9f);
+        streak.main.startSize = MinMax<float>(0.9f, 1.5f);
         streak.main.startColor = MinMax<Color>(Color(3.8f, 3.4f, 1.8f, 1.0f));
-        streak.main.maxParticles = 600;
+        streak.main.maxParticles = 1200;
         streak.colorOverLifetime.enabled = true;
         streak.colorOverLifetime.color = hotFade(1.2f);
         streak.sizeOverLifetime.enabled = true;
@@ -341,7 +341,7 @@ wb::Template gaussGunTemplate() {
         smoke.rendering.blend = wb::EffectBlend::Alpha;
 
         gun.particlesLength = {streak, sparks, smoke};
-        gun.particlesBurst = {1.5f, 2.5f, 0.4f};
+        gun.particlesBurst = {5.0f, 3.0f, 0.6f};
 
         // Open for two frames after a shot: shoves the sparks and smoke down the line and off its axis.
         GameObject& fieldObj = child(muzzle, "ShotField");
@@ -440,12 +440,12 @@ wb::Template vortexTemplate() {
         cloud.main.simulationSpace = wb::SimulationSpace::World;
         cloud.main.startLifetime = MinMax<float>(2.0f, 3.5f);
         cloud.main.startSpeed = MinMax<float>(0.1f, 0.5f);
-        cloud.main.startSize = MinMax<float>(2.5f, 4.5f);
+        cloud.main.startSize = MinMax<float>(3.5f, 6.5f);
         cloud.main.startRotation = MinMax<float>(0.0f, 360.0f);
         cloud.main.startColor =
             MinMax<Color>(Color(0.16f, 0.14f, 0.24f, 0.75f), Color(0.3f, 0.26f, 0.4f, 0.75f));
-        cloud.main.maxParticles = 90;
-        cloud.emission.rateOverTime = MinMax<float>(24.0f);
+        cloud.main.maxParticles = 120;
+        cloud.emission.rateOverTime = MinMax<float>(36.0f);
         cloud.shape.type = wb::ParticleShapeType::Box;
         cloud.shape.boxSize = {7.0f, 7.0f, 1.2f};
         cloud.shape.randomizeDirection = 1.0f;
@@ -461,7 +461,7 @@ wb::Template vortexTemplate() {
         glow.main.simulationSpace = wb::SimulationSpace::World;
         glow.main.startLifetime = MinMax<float>(0.1f, 0.25f);
         glow.main.startSpeed = MinMax<float>(0.0f);
-        glow.main.startSize = MinMax<float>(2.0f, 4.5f);
+        glow.main.startSize = MinMax<float>(3.0f, 6.0f);
         glow.main.startColor = MinMax<Color>(Color(1.0f, 0.7f, 2.2f, 0.8f));
         glow.main.maxParticles = 20;
         glow.emission.rateOverTime = MinMax<float>(7.0f);
