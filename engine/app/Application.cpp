@@ -131,7 +131,7 @@ bool writeReport(const std::string& path, int frames) {
 }
 
 bool takeScreenshot(const std::string& path) {
-    Image img = Screenshot::capture(Screen::width(), Screen::height(), 0);
+    PixelImage img = Screenshot::capture(Screen::width(), Screen::height(), 0);
     return Screenshot::writePng(img, path);
 }
 

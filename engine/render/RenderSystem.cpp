@@ -134,7 +134,7 @@ Camera* RenderSystem::mainCamera() const {
     return cameras_.empty() ? nullptr : cameras_.front();
 }
 
-Image RenderSystem::captureFrame() const {
+PixelImage RenderSystem::captureFrame() const {
     return Screenshot::capture(outputW_, outputH_, 0);
 }
 

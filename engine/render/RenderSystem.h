@@ -77,7 +77,7 @@ class RenderSystem : public SceneSystem {
     /// Writes the next finished frame (with overlays) to a PNG file.
     void requestScreenshot(std::string filePath) { screenshotPath_ = std::move(filePath); }
     /// Reads the finished frame back (valid after render() while presenting is off, or before the swap).
-    Image captureFrame() const;
+    PixelImage captureFrame() const;
 
     /// The camera this scene draws from: its enabled camera tagged "MainCamera", else its first enabled one.
     Camera* mainCamera() const;

@@ -10,14 +10,14 @@
 
 namespace wb {
 
-std::array<std::uint8_t, 4> Image::pixel(int x, int y) const {
+std::array<std::uint8_t, 4> PixelImage::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
     const size_t i = (static_cast<size_t>(y) * width + x) * 4;
     return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
 }
 
-Image Screenshot::capture(int width, int height, unsigned int fbo) {
-    Image image;
+PixelImage Screenshot::capture(int width, int height, unsigned int fbo) {
+    PixelImage image;
     image.width = width;
     image.height = height;
     image.rgba.resize(static_cast<size_t>(width) * height * 4);
@@ -37,7 +37,7 @@ Image Screenshot::capture(int width, int height, unsigned int fbo) {
     return image;
 }
 
-bool Screenshot::writePng(const Image& image, const std::string& filePath) {
+bool Screenshot::writePng(const PixelImage& image, const std::string& filePath) {
     if (image.width <= 0 || image.height <= 0 ||
         !stbi_write_png(filePath.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
         Log::error(fmt::format("Screenshot: cannot write '{}'", filePath));

@@ -9,7 +9,7 @@
 namespace wb {
 
 /// An RGBA8 image with the top row first.
-struct Image {
+struct PixelImage {
     int width = 0;                   ///< pixels
     int height = 0;                  ///< pixels
     std::vector<std::uint8_t> rgba;  ///< width * height * 4 bytes, top row first
@@ -23,9 +23,9 @@ class Screenshot {
   public:
     /// Reads width x height pixels of the framebuffer fbo (0 = window) from its bottom-left corner,
     /// flipped so the top row comes first.
-    static Image capture(int width, int height, unsigned int fbo = 0);
+    static PixelImage capture(int width, int height, unsigned int fbo = 0);
     /// Writes an image as PNG; returns false (logged) on failure.
-    static bool writePng(const Image& image, const std::string& filePath);
+    static bool writePng(const PixelImage& image, const std::string& filePath);
 };
 
 }  // namespace wb

@@ -19,6 +19,8 @@
 #include "engine/render/MeshShapes.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Starfield.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "game/control/CameraController.h"
 #include "game/control/InputController.h"
 #include "game/core/GameController.h"
@@ -30,7 +32,10 @@
 #include "game/planet/Earth.h"
 #include "game/planet/PlanetCatalogue.h"
 #include "game/planet/PlanetController.h"
+#include "game/ui/LocalisationController.h"
 #include "game/ui/ScreenTransition.h"
+#include "game/ui/StatusHud.h"
+#include "game/ui/UiStyle.h"
 #include "game/voxel/DebrisPiece.h"
 #include "game/voxel/DebrisTemplates.h"
 #include "game/voxel/VoxelChunk.h"
@@ -171,6 +176,7 @@ void buildPlanetScene(wb::Scene& scene) {
     wb::GameObject& master = scene.createObject("Master");
     master.addComponent<MasterController>();
     master.addComponent<Graphics>();
+    master.addComponent<Orvane::LocalisationController>();
     ScreenTransition::create(scene);
 
     wb::RenderSystem& rs = scene.system<wb::RenderSystem>();
@@ -314,6 +320,29 @@ void buildPlanetScene(wb::Scene& scene) {
 
     wb::GameObject& input = scene.createObject("InputController");
     input.addComponent<InputController>();
+
+    // Status line: population at the top centre, the weapon and planet at the bottom.
+    wb::GameObject& hud = scene.createObject("Hud");
+    hud.setLayer(5);
+    hud.addComponent<wb::Canvas>();
+    auto label = [&](const char* name, glm::vec2 anchor, glm::vec2 offset, float size,
+                     wb::Color colour) -> wb::Text& {
+        wb::GameObject& g = scene.createObject(name, &hud.transform());
+        wb::rectOf(g).setAnchored(anchor, {900, 50}, offset);
+        auto& t = g.addComponent<wb::Text>();
+        t.fontSize = size;
+        t.color = colour;
+        return t;
+    };
+    auto& status = hud.addComponent<StatusHud>();
+    status.populationText =
+        wb::Ref<wb::Text>(label("Population", {0.5f, 1}, {-230, -50}, ui::kCounterSize, ui::kTextColour));
+    status.killedText =
+        wb::Ref<wb::Text>(label("Killed", {0.5f, 1}, {230, -50}, ui::kCounterSize, ui::kKilledColour));
+    status.selectionText =
+        wb::Ref<wb::Text>(label("Selection", {0.5f, 0}, {0, 50}, ui::kTitleSize, ui::kTextColour));
+    status.planetController = wb::Ref<PlanetController>(&pc);
+    status.weaponController = wb::Ref<WeaponController>(&wc);
 }
 
 void registerPlanetProbes() {

@@ -61,13 +61,13 @@ Camera& addCamera(Scene& scene, const glm::vec3& at, const glm::vec3& lookAt) {
     return cam;
 }
 
-int brightness(const Image& img, int x, int y) {
+int brightness(const PixelImage& img, int x, int y) {
     const auto p = img.pixel(x, y);
     return p[0] + p[1] + p[2];
 }
 
 // The brightest pixel in a box around (x, y).
-int peak(const Image& img, int x, int y, int r) {
+int peak(const PixelImage& img, int x, int y, int r) {
     int best = 0;
     for (int j = y - r; j <= y + r; ++j)
         for (int i = x - r; i <= x + r; ++i)
@@ -313,7 +313,7 @@ TEST(EffectsRender, DemoExplosionBeamAndTrailOnTheStarfield) {
         s.frames(1);
     }
     scene.render();
-    const Image frame = rs.captureFrame();
+    const PixelImage frame = rs.captureFrame();
     if (std::getenv("WB_WRITE_DOCS"))
         Screenshot::writePng(frame, std::string(WB_ASSETS_DIR) + "/../docs/effects-demo.png");
 
@@ -341,7 +341,7 @@ TEST(EffectsRender, DemoExplosionBeamAndTrailOnTheStarfield) {
     rs.setPostProfile(PostProfile::Low);
     rs.setRenderScale(0.5f);
     scene.render();
-    const Image low = rs.captureFrame();
+    const PixelImage low = rs.captureFrame();
     if (std::getenv("WB_WRITE_DOCS"))
         Screenshot::writePng(low, std::string(WB_ASSETS_DIR) + "/../docs/effects-demo-low.png");
     EXPECT_GT(peak(low, b.x, b.y, 6), 600);

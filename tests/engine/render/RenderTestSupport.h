@@ -32,13 +32,13 @@ inline GraphicsDevice& renderDevice() {
 }
 
 /// Brightness of a pixel, 0..765.
-inline int luminance(const Image& image, int x, int y) {
+inline int luminance(const PixelImage& image, int x, int y) {
     const auto p = image.pixel(x, y);
     return p[0] + p[1] + p[2];
 }
 
 /// Number of pixels brighter than a threshold (sum of RGB).
-inline int countBright(const Image& image, int threshold) {
+inline int countBright(const PixelImage& image, int threshold) {
     int n = 0;
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)

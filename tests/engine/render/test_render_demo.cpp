@@ -114,7 +114,7 @@ TEST(RenderDemo, PlanetOnTheStarfield) {
 
     demo.rs->setHdr(true);
     demo.rs->setPostProfile(PostProfile::High);
-    const Image high = [&] {
+    const PixelImage high = [&] {
         demo.rs->render();
         return demo.rs->captureFrame();
     }();
@@ -140,7 +140,7 @@ TEST(RenderDemo, PlanetOnTheStarfield) {
     demo.rs->setPostProfile(PostProfile::Low);
     demo.rs->setRenderScale(0.5f);
     demo.rs->render();
-    const Image low = demo.rs->captureFrame();
+    const PixelImage low = demo.rs->captureFrame();
     if (writeDocs) Screenshot::writePng(low, docs + "render-demo-low.png");
     EXPECT_GT(test::luminance(low, 400, 240), 60);
 }

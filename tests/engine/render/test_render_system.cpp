@@ -59,7 +59,7 @@ struct TestScene {
         return obj.addComponent<MeshRenderer>(std::move(mesh), std::move(material));
     }
 
-    Image frame() {
+    PixelImage frame() {
         rs->render();
         return rs->captureFrame();
     }
@@ -87,7 +87,7 @@ TEST(RenderSystemTest, LitSphereCoversItsDiscAndIsBrighterOnTheSunSide) {
     // Terrain colours are data: zero glow, zero temperature is plain rock.
     sphere->setColors(std::vector<glm::vec4>(sphere->vertices().size(), glm::vec4(0, 0, 0, 1)));
     t.add(sphere, rock);
-    const Image image = t.frame();
+    const PixelImage image = t.frame();
 
     const float r = projectedRadius(1.0f, 5.0f, 60.0f, kSize);
     const float expected = glm::pi<float>() * r * r;
@@ -107,7 +107,7 @@ TEST(RenderSystemTest, VertexColoursReachTheShaderUnclamped) {
     auto quad = MeshShapes::quad(4.0f, 4.0f);
     quad->setColors(std::vector<glm::vec4>(4, glm::vec4(4.0f, 2.0f, -1.0f, 1.0f)));
     t.add(quad, unlit(0.25f));
-    const Image image = t.frame();
+    const PixelImage image = t.frame();
     const auto p = image.pixel(kSize / 2, kSize / 2);
     // 4 * 0.25 = 1 and 2 * 0.25 = 0.5; a clamped colour would give 0.25 and 0.25.
     EXPECT_EQ(p[0], 255);
@@ -123,11 +123,11 @@ TEST(RenderSystemTest, RenderScaleDrawsTheSceneAtAFractionAndUpscales) {
     ASSERT_EQ(t.rs->sceneTarget()->width(), kSize);
 
     t.rs->setRenderScale(0.5f);
-    const Image output = t.frame();
+    const PixelImage output = t.frame();
     ASSERT_TRUE(t.rs->sceneTarget());
     EXPECT_EQ(t.rs->sceneTarget()->width(), kSize / 2);
     EXPECT_EQ(t.rs->sceneTarget()->height(), kSize / 2);
-    const Image scene = Screenshot::capture(kSize / 2, kSize / 2, t.rs->sceneTarget()->framebuffer());
+    const PixelImage scene = Screenshot::capture(kSize / 2, kSize / 2, t.rs->sceneTarget()->framebuffer());
     // The scene target holds the same picture at half size, a quarter of the pixels...
     EXPECT_NEAR(test::countBright(scene, 382), full / 4.0, full * 0.04);
     // ...and the output shows it upscaled to the full area.
@@ -155,14 +155,14 @@ TEST(RenderSystemTest, HighProfileBloomBleedsBrightPixelsLowDoesNot) {
     const int offset = 14;  // a few pixels outside the square's edge (about 5 px from the centre)
 
     t.rs->setPostProfile(PostProfile::Low);
-    const Image low = t.frame();
+    const PixelImage low = t.frame();
     EXPECT_EQ(t.rs->sceneTarget()->format(), TextureFormat::RGBA16F);
     EXPECT_GT(test::luminance(low, c, c), 700);
     EXPECT_EQ(test::luminance(low, c + offset, c), 0);
     EXPECT_EQ(test::luminance(low, c, c - offset), 0);
 
     t.rs->setPostProfile(PostProfile::High);
-    const Image high = t.frame();
+    const PixelImage high = t.frame();
     EXPECT_GT(test::luminance(high, c, c), 700);
     EXPECT_GT(test::luminance(high, c + offset, c), 30);
     EXPECT_GT(test::luminance(high, c, c - offset), 30);
@@ -228,7 +228,7 @@ TEST(RenderSystemTest, OverlaysDrawAtFullSizeAfterPostAndScreenshotsAreWritten) 
     });
     const std::string path = ::testing::TempDir() + "overlay.png";
     t.rs->requestScreenshot(path);
-    const Image image = t.frame();
+    const PixelImage image = t.frame();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(seenW, 160);
     EXPECT_EQ(seenH, 90);

@@ -37,7 +37,7 @@ TEST(GraphicsDeviceTest, ReportsAGles3ContextAndHonoursTheShaderLevelOverride) {
 
 namespace {
 
-Image skyFrame(std::shared_ptr<CubeMap> sky, glm::vec3 lookAlong) {
+PixelImage skyFrame(std::shared_ptr<CubeMap> sky, glm::vec3 lookAlong) {
     Scene scene("sky");
     auto& cam = scene.createObject("Camera");
     cam.transform().setRotation(lookRotation(lookAlong));
@@ -61,7 +61,7 @@ TEST(StarfieldTest, SameSeedSameSkyWithSparseVariedStars) {
     settings.seed += 1;
     auto c = Starfield::generate(settings);
     const glm::vec3 dir = glm::normalize(glm::vec3(0.3f, 0.2f, 1.0f));
-    const Image first = skyFrame(a, dir);
+    const PixelImage first = skyFrame(a, dir);
     EXPECT_EQ(first.rgba, skyFrame(b, dir).rgba);
     EXPECT_NE(first.rgba, skyFrame(c, dir).rgba);
 
@@ -81,7 +81,7 @@ TEST(StarfieldTest, SameSeedSameSkyWithSparseVariedStars) {
     EXPECT_GT(warm, 0);
     EXPECT_GT(cool, 0);
     // Every direction is covered: looking across a cube edge shows no seam of missing sky.
-    const Image edge = skyFrame(a, glm::normalize(glm::vec3(1, 1, 1)));
+    const PixelImage edge = skyFrame(a, glm::normalize(glm::vec3(1, 1, 1)));
     EXPECT_GT(test::countBright(edge, 0), edge.width * edge.height * 9 / 10);
 }
 
@@ -108,7 +108,7 @@ struct RimScene {
     // Brightest pixel along the middle row (the rim).
     std::array<std::uint8_t, 4> rim() {
         rs->render();
-        const Image image = rs->captureFrame();
+        const PixelImage image = rs->captureFrame();
         std::array<std::uint8_t, 4> best{};
         for (int x = 0; x < 32; ++x) {
             const auto p = image.pixel(x, 32);
@@ -153,7 +153,7 @@ TEST(LightTest, PointLightsReachOnlyWithinTheirRange) {
     rs.setPresent(false);
     rs.setAmbientColor(Color(0, 0, 0, 1));
     rs.render();
-    const Image image = rs.captureFrame();
+    const PixelImage image = rs.captureFrame();
     Camera& camera = *cam.getComponent<Camera>();
     const glm::vec3 near = camera.worldToScreenPoint({-1.5f, 0, 0});
     const glm::vec3 far = camera.worldToScreenPoint({2.2f, 0, 0});  // 3.8 from the bulb

@@ -174,7 +174,7 @@ TEST(EarthShellAssets, EarthFrameShowsDayNightAndClouds) {
     ASSERT_EQ(earth->GetPopCount() + earth->GetKilledPopCount(), 7900);
     scene.runStarts();
     rs->render();
-    const wb::Image frame = rs->captureFrame();
+    const wb::PixelImage frame = rs->captureFrame();
     if (std::getenv("WB_WRITE_DOCS"))
         wb::Screenshot::writePng(frame, std::string(WB_ASSETS_DIR) + "/../docs/earth-shell.png");
 
@@ -238,7 +238,7 @@ TEST(EarthShellAssets, ShapedEarthsFrame) {
     });
     scene.runStarts();
     rs->render();
-    const wb::Image frame = rs->captureFrame();
+    const wb::PixelImage frame = rs->captureFrame();
     if (std::getenv("WB_WRITE_DOCS"))
         wb::Screenshot::writePng(frame, std::string(WB_ASSETS_DIR) + "/../docs/earth-shapes.png");
     // Every shell drew something at its place.

@@ -1,0 +1,141 @@
+#include "game/ui/StatusHud.h"
+
+#include <SDL_scancode.h>
+
+#include <cctype>
+
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Graphic.h"
+#include "game/core/Graphics.h"
+#include "game/core/MasterController.h"
+#include "game/planet/PlanetController.h"
+#include "game/scenes/PlanetScene.h"
+#include "game/ui/LocalisationController.h"
+#include "game/weapons/WeaponBase.h"
+#include "game/weapons/WeaponController.h"
+
+std::string StatusHud::FormatPeople(long long millions) {
+    std::string digits = std::to_string(millions < 0 ? -millions : millions);
+    if (millions != 0) digits += "000000";
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += "\u202F";  // a narrow no-break space
+        out += digits[i];
+    }
+    return millions < 0 ? "-" + out : out;
+}
+
+std::string StatusHud::KeyFor(const std::string& prefix, const std::string& name) {
+    std::string key = prefix;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        char c = name[i];
+        if (c == ' ' || c == '-') {
+            key += '_';
+            continue;
+        }
+        // CamelCase names split at their capitals: "MissileSalvo" -> MISSILE_SALVO.
+        if (i > 0 && std::isupper(static_cast<unsigned char>(c)) &&
+            std::islower(static_cast<unsigned char>(name[i - 1])))
+            key += '_';
+        key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return key;
+}
+
+std::string StatusHud::localised(const std::string& key, const std::string& fallback) const {
+    auto* lc = wb::SceneManager::findObjectOfType<Orvane::LocalisationController>();
+    if (!lc || !lc->localisedTexts.count(key)) return fallback;
+    return lc->localisedTexts.at(key);
+}
+
+bool StatusHud::SelectWeapon(int index) {
+    WeaponController* wc = weaponController.get();
+    if (!wc) return false;
+    int seen = 0;
+    for (auto& rec : wc->_weapons) {
+        WeaponBase* w = rec._weaponObject.get();
+        if (!w) continue;
+        if (seen++ == index) {
+            wc->SetSelectedWeapon(w);
+            return true;
+        }
+    }
+    return false;
+}
+
+void StatusHud::StepWeapon(int direction) {
+    WeaponController* wc = weaponController.get();
+    if (!wc || wc->_weapons.empty()) return;
+    int n = static_cast<int>(wc->_weapons.size());
+    int at = WeaponController::_weaponIndex;
+    for (int step = 1; step <= n; ++step) {
+        int i = ((at + direction * step) % n + n) % n;
+        if (WeaponBase* w = wc->_weapons[static_cast<std::size_t>(i)]._weaponObject.get()) {
+            wc->SetSelectedWeapon(w);
+            return;
+        }
+    }
+}
+
+void StatusHud::StepPlanet(int direction) {
+    PlanetController* pc = planetController.get();
+    if (!pc) return;
+    auto names = game::planetNames();
+    if (names.empty()) return;
+    int n = static_cast<int>(names.size()), at = 0;
+    if (PlanetController::_currentPlanetStatic)
+        for (int i = 0; i < n; ++i)
+            if (names[static_cast<std::size_t>(i)] == PlanetController::_currentPlanetStatic->planetName)
+                at = i;
+    int next = ((at + direction) % n + n) % n;
+    if (PlanetRef p = game::findPlanetByName(names[static_cast<std::size_t>(next)])) pc->SetPlanet(p);
+}
+
+void StatusHud::update() {
+    using wb::Input;
+    const int digits[10] = {SDL_SCANCODE_1, SDL_SCANCODE_2, SDL_SCANCODE_3, SDL_SCANCODE_4, SDL_SCANCODE_5,
+                            SDL_SCANCODE_6, SDL_SCANCODE_7, SDL_SCANCODE_8, SDL_SCANCODE_9, SDL_SCANCODE_0};
+    for (int i = 0; i < 10; ++i)
+        if (Input::getKeyDown(digits[i])) SelectWeapon(i);
+    if (Input::getKeyDown(SDL_SCANCODE_EQUALS)) StepWeapon(1);
+    if (Input::getKeyDown(SDL_SCANCODE_MINUS)) StepWeapon(-1);
+    if (Input::getKeyDown(SDL_SCANCODE_RIGHTBRACKET)) StepPlanet(1);
+    if (Input::getKeyDown(SDL_SCANCODE_LEFTBRACKET)) StepPlanet(-1);
+    if (Input::getKeyDown(SDL_SCANCODE_R))
+        if (PlanetController* pc = planetController.get()) pc->ResetPlanet();
+    if (Input::getKeyDown(SDL_SCANCODE_M))
+        if (MasterController* mc = MasterController::Control.get()) mc->SetAudio();
+    if (Input::getKeyDown(SDL_SCANCODE_G))
+        if (auto* g = wb::SceneManager::findObjectOfType<Graphics>()) g->StepGraphicsLevel(4);
+    refresh();
+}
+
+void StatusHud::refresh() {
+    if (wb::Text* t = populationText.get())
+        t->text =
+            localised("HUD_POPULATION", "Population") + "  " + FormatPeople(PlanetController::_popCount);
+    if (wb::Text* t = killedText.get())
+        t->text = localised("HUD_KILLED", "Killed") + "  " + FormatPeople(PlanetController::_killedPopCount);
+    if (wb::Text* t = selectionText.get()) {
+        std::string weapon = "–";
+        if (WeaponController* wc = weaponController.get();
+            wc && WeaponController::_selectedWeapon && WeaponController::_weaponIndex >= 0 &&
+            WeaponController::_weaponIndex < static_cast<int>(wc->_weapons.size())) {
+            const std::string& name =
+                wc->_weapons[static_cast<std::size_t>(WeaponController::_weaponIndex)].name;
+            weapon = localised(KeyFor("WEAPON_", name), name);
+        }
+        std::string planet;
+        if (const PlanetRef& p = PlanetController::_currentPlanetStatic) {
+            std::string key =
+                p->planetName == "Custom Planet" ? "PLANET_CUSTOM" : KeyFor("PLANET_", p->planetName);
+            planet = localised(key, p->planetName);
+        }
+        std::string line = planet + "   ·   " + weapon;
+        if (line != shown_) {
+            shown_ = line;
+            t->text = line;
+        }
+    }
+}
