@@ -305,8 +305,8 @@ wb::Template gaussGunTemplate() {
         auto& streak = alongShot(muzzle, "Streak");
         streak.main.startLifetime = MinMax<float>(0.25f, 0.45f);
         streak.main.startSpeed = MinMax<float>(0.0f, 0.5f);
-        streak.main.startSize = MinMax<float>(0.9f, 1.5f);
-        streak.main.startColor = MinMax<Color>(Color(3.8f, 3.4f, 1.8f, 1.0f));
+        streak.main.startSize = MinMax<float>(0.5f, 0.9f);
+        streak.main.startColor = MinMax<Color>(Color(2.4f, 2.1f, 1.1f, 0.8f));
         streak.main.maxParticles = 1200;
         streak.colorOverLifetime.enabled = true;
         streak.colorOverLifetime.color = hotFade(1.2f);
@@ -341,7 +341,7 @@ wb::Template gaussGunTemplate() {
         smoke.rendering.blend = wb::EffectBlend::Alpha;
 
         gun.particlesLength = {streak, sparks, smoke};
-        gun.particlesBurst = {5.0f, 3.0f, 0.6f};
+        gun.particlesBurst = {3.0f, 3.0f, 0.6f};
 
         // Open for two frames after a shot: shoves the sparks and smoke down the line and off its axis.
         GameObject& fieldObj = child(muzzle, "ShotField");
