@@ -23,6 +23,8 @@ void CameraController::SetGameTypeSpeed() {
 
 void CameraController::lateUpdate() {
     if (_cameraType == CameraType::Fighter) return;
+    // The camera may have come alive after this controller did.
+    if (!_camera) _camera = wb::Ref<wb::Camera>(wb::Camera::main());
     CameraMove();
     CameraRotate();
     AmendZoom();

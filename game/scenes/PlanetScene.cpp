@@ -40,6 +40,7 @@
 #include "game/voxel/DebrisTemplates.h"
 #include "game/voxel/VoxelChunk.h"
 #include "game/voxel/WorldGenerator.h"
+#include "game/weapons/BeamTemplates.h"
 #include "game/weapons/ProjectileTemplates.h"
 #include "game/weapons/WeaponBase.h"
 #include "game/weapons/WeaponCatalogue.h"
@@ -313,6 +314,7 @@ void buildPlanetScene(wb::Scene& scene) {
     spawn.transform().setLocalPosition({0, 3, 2});
     wc._weaponSpawn = wb::Ref<wb::Transform>(spawn.transform());
     wc._planetController = wb::Ref<PlanetController>(&pc);
+    BeamTemplates::Register();
     ProjectileTemplates::Register();
     ProjectileTemplates::AddSceneServices(scene);
     wc.LoadWeapons(weapons());
@@ -393,6 +395,7 @@ void registerPlanetProbes() {
         return w->gameObject().name();
     });
     Probes::add("weapon.index", [] { return WeaponController::_weaponIndex; });
+    Probes::add("stats.weaponsFired", [] { return WeaponController::_shotsCounted; });
     Probes::add("camera.distance", []() -> nlohmann::json {
         wb::Camera* c = wb::Camera::main();
         return c ? nlohmann::json(glm::length(c->transform().position())) : nlohmann::json(nullptr);

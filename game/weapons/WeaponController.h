@@ -40,6 +40,8 @@ class WeaponController : public wb::Component, public CelestialOnlyFlag {
     static inline AchievementValidationHandler onValidateAchievementE;
     /// Kept for the designer; nothing reads it.
     static inline bool applyDamage = false;
+    /// Shots counted this run (what the lifetime total gains); the report reads it.
+    static inline std::int64_t _shotsCounted = 0;
 
     // Designer data and state, in the game's order.
     wb::Ref<wb::Component> _ui;                       ///< the HUD; not read

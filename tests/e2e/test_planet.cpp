@@ -11,14 +11,17 @@ using wbtest::run;
 
 namespace {
 
-std::string exe() { return std::string("\"") + WB_EXE + "\""; }
+std::string exe() {
+    return std::string("\"") + WB_EXE + "\"";
+}
 
 struct PlanetRun : ::testing::Test {
     void SetUp() override { dir = wbtest::makeTempDir("wb-planet"); }
     void TearDown() override { run("rm -rf '" + dir + "'"); }
     nlohmann::json report(const std::string& args, int expectExit = 0) {
         std::string json = dir + "/r.json";
-        auto r = run(exe() + " --headless --data-dir '" + dir + "/data' " + args + " --report '" + json + "'");
+        auto r =
+            run(exe() + " --headless --data-dir '" + dir + "/data' " + args + " --report '" + json + "'");
         EXPECT_EQ(r.exitCode, expectExit) << args << "\n" << r.output;
         last = r.output;
         return nlohmann::json::parse(wbtest::readFile(json), nullptr, false);
