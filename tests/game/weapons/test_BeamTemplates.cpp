@@ -95,7 +95,7 @@ TEST_F(BeamScene, AFiredLaserDrawsAWhiteCoreInsideAGlowOfItsColour) {
     }
     scene.system<wb::EffectsSystem>().render();
     rs.render();
-    const wb::Image image = rs.captureFrame();
+    const wb::PixelImage image = rs.captureFrame();
     if (const char* out = std::getenv("WB_BEAM_PNG")) wb::Screenshot::writePng(image, out);
     // The beam runs across the picture along z at x = 0, through the middle row.
     const int mid = kSize / 2;
