@@ -88,8 +88,14 @@ void StatusHud::StepPlanet(int direction) {
         for (int i = 0; i < n; ++i)
             if (names[static_cast<std::size_t>(i)] == PlanetController::_currentPlanetStatic->planetName)
                 at = i;
-    int next = ((at + direction) % n + n) % n;
-    if (PlanetRef p = game::findPlanetByName(names[static_cast<std::size_t>(next)])) pc->SetPlanet(p);
+    // Gas giants need their own body; a build without one skips them rather than show empty space.
+    for (int step = 1; step <= n; ++step) {
+        int next = ((at + direction * step) % n + n) % n;
+        PlanetRef p = game::findPlanetByName(names[static_cast<std::size_t>(next)]);
+        if (!p || (p->isGas() && !pc->_gasGiant)) continue;
+        pc->SetPlanet(p);
+        return;
+    }
 }
 
 void StatusHud::update() {
