@@ -19,7 +19,7 @@ std::string glString(GLenum name) {
     return s ? reinterpret_cast<const char*>(s) : std::string();
 }
 
-// "OpenGL ES 3.2 Mesa ..." -> 3; the prefix is fixed by the GLES specification.
+// "OpenGL ES 3.2 Mesa ..." -> 3; the prefix is fixed by the GLES standard.
 int majorVersion(const std::string& version) {
     const std::string prefix = "OpenGL ES ";
     if (version.compare(0, prefix.size(), prefix) != 0 || version.size() <= prefix.size()) return 2;

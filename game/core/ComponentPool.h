@@ -92,7 +92,7 @@ class AutoComponentTemplatePool : public ComponentPool<T> {
     /// A pool of copies of template_: initialised once each, reset on hand-out, capacity made now.
     AutoComponentTemplatePool(wb::Template template_, Initializer initialize, Action reset,
                               int initialCapacity)
-        // The placeholder factory keeps the base from refusing a missing factory or growing early.
+        // The stand-in factory keeps the base from refusing a missing factory or growing early.
         : Base(typename Base::Base::NoGrow{}, &Base::Base::DummyFactory, std::move(reset)) {
         m_Initialize = std::move(initialize);
         m_Template = std::move(template_);

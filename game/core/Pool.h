@@ -82,7 +82,7 @@ class Pool {
         for (int i = 0; i < amount; ++i)
             AddNewElement();
     }
-    /// The placeholder factory: an empty item.
+    /// The stand-in factory: an empty item.
     static T DummyFactory() { return T{}; }
 
     /// Items ready to hand out; the next Get takes the last.

@@ -55,7 +55,7 @@ AutoSceneObjectTemplatePool::AutoSceneObjectTemplatePool(wb::Template template_,
 
 AutoSceneObjectTemplatePool::AutoSceneObjectTemplatePool(wb::Template template_, Initializer initialize,
                                                          Action reset, int initialCapacity)
-    // The placeholder factory keeps the base from refusing a missing factory or growing early.
+    // The stand-in factory keeps the base from refusing a missing factory or growing early.
     : SceneObjectPool(NoGrow{}, &Base::DummyFactory, std::move(reset)) {
     m_Initialize = std::move(initialize);
     m_Template = std::move(template_);
