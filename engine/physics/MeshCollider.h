@@ -1,17 +1,18 @@
 // A collider made of a triangle mesh built at run time (voxel chunks, debris). Non-convex meshes are
 // static or kinematic geometry; the convex switch wraps the vertices in a hull for moving pieces.
-// Replacing the triangles rebuilds only this collider's tree; other bodies are not disturbed.
+// Replacing the triangles rebuilds only this collider's triangle grid (one counting pass, no tree);
+// other bodies are not disturbed.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/physics/Collider.h"
 
-class btTriangleIndexVertexArray;
-class btBvhTriangleMeshShape;
-
 namespace wb {
+
+struct TriangleGrid;
 
 /// Triangle-mesh collider. Owns a copy of its vertices and indices.
 class MeshCollider : public Collider {
@@ -48,8 +49,9 @@ class MeshCollider : public Collider {
     std::vector<glm::vec3> vertices_;
     std::vector<std::uint32_t> indices_;
     std::vector<glm::vec3> hull_;  // reduced hull points, made on first convex use
-    BulletPtr<btTriangleIndexVertexArray> meshData_;
-    BulletPtr<btBvhTriangleMeshShape> tree_;
+    // Uniform grid of triangle lists over the mesh's box; Bullet's triangle queries read it through a
+    // light shape made per scale. Rebuilt in place, so its arrays keep their capacity between digs.
+    std::unique_ptr<TriangleGrid> grid_;
     bool convex_ = false;
     bool shapeIsHull_ = false;
     bool warnedDynamic_ = false;
