@@ -228,27 +228,46 @@ std::optional<Decoded> decodeOgg(const std::uint8_t* data, std::size_t size, Dec
         return std::nullopt;
     }
     if (!checkOggPages(data, size, error)) return std::nullopt;
-    int channels = 0;
-    int sampleRate = 0;
-    short* output = nullptr;
-    const int frames =
-        stb_vorbis_decode_memory(data, static_cast<int>(size), &channels, &sampleRate, &output);
-    if (frames <= 0 || !output) {
-        std::free(output);
-        error.reason = "damaged Ogg Vorbis stream";
+    // The decoder's own allocations go into an arena of ours: on a damaged setup header it asks for
+    // absurd sizes and then frees pointers it never set, which with the heap crashes. With an arena a
+    // request that does not fit fails cleanly, and nothing is freed until the arena goes.
+    constexpr std::size_t kFirstArena = std::size_t{256} << 10, kLargestArena = std::size_t{64} << 20;
+    std::vector<char> arena;
+    stb_vorbis* vorbis = nullptr;
+    int vorbisError = VORBIS__no_error;
+    for (std::size_t arenaSize = kFirstArena; arenaSize <= kLargestArena && !vorbis; arenaSize *= 2) {
+        arena.assign(arenaSize, 0);
+        const stb_vorbis_alloc alloc{arena.data(), static_cast<int>(arena.size())};
+        vorbis = stb_vorbis_open_memory(data, static_cast<int>(size), &vorbisError, &alloc);
+        if (!vorbis && vorbisError != VORBIS_outofmem) break;
+    }
+    if (!vorbis) {
+        error.reason = vorbisError == VORBIS_outofmem ? "Ogg Vorbis stream needs too much memory"
+                                                      : "damaged Ogg Vorbis stream";
         return std::nullopt;
     }
-    if (channels != 1 && channels != 2) {
-        std::free(output);
-        error.reason = fmt::format("unsupported channel count {}", channels);
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
+    if (info.channels != 1 && info.channels != 2) {
+        stb_vorbis_close(vorbis);
+        error.reason = fmt::format("unsupported channel count {}", info.channels);
         return std::nullopt;
     }
     Decoded out;
-    out.channels = channels;
-    out.sampleRate = sampleRate;
-    out.samples.assign(output,
-                       output + static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels));
-    std::free(output);
+    out.channels = info.channels;
+    out.sampleRate = static_cast<int>(info.sample_rate);
+    std::vector<short> frame(4096 * static_cast<std::size_t>(info.channels));
+    for (;;) {
+        const int frames = stb_vorbis_get_frame_short_interleaved(vorbis, info.channels, frame.data(),
+                                                                  static_cast<int>(frame.size()));
+        if (frames <= 0) break;
+        out.samples.insert(out.samples.end(), frame.begin(),
+                           frame.begin() + static_cast<std::ptrdiff_t>(frames) * info.channels);
+    }
+    stb_vorbis_close(vorbis);
+    if (out.samples.empty() || out.sampleRate <= 0) {
+        error.reason = "damaged Ogg Vorbis stream";
+        return std::nullopt;
+    }
     return out;
 }
 

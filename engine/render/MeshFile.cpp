@@ -31,6 +31,7 @@ class Reader {
     explicit Reader(const std::vector<std::uint8_t>& in) : in_(in) {}
     bool bytes(void* p, size_t n) {
         if (n > in_.size() - pos_) return false;
+        if (n == 0) return true;  // an empty channel has no buffer to copy into
         std::memcpy(p, in_.data() + pos_, n);
         pos_ += n;
         return true;
@@ -96,6 +97,9 @@ std::shared_ptr<Mesh> MeshFile::decode(const std::vector<std::uint8_t>& bytes,
     if (!r.u32(version) || version != kVersion) return fail("unknown version");
     if (!r.u32(n) || !r.u32(flags) || !r.u32(subMeshes)) return fail("truncated header");
     if (!(flags & kIndex32) && n > 65535) return fail("too many vertices for 16-bit indices");
+    // Every sub-mesh takes at least its 4-byte count: refuse a count the file cannot hold before
+    // making room for it.
+    if (subMeshes > r.remaining() / 4) return fail("truncated sub-meshes");
 
     std::vector<glm::vec3> positions, normals;
     std::vector<glm::vec4> colors;

@@ -160,6 +160,11 @@ TEST_F(AudioClipTest, BrokenFilesGiveOneClearErrorAndAnEmptyClip) {
     Bytes flippedOgg = ogg;
     flippedOgg[300] ^= 0x5A;
     const Bytes headerOnlyOgg(ogg.begin(), ogg.begin() + 58);
+    // Damaged headers behind correct page checksums (found by fuzzing): the decoder asked for an absurd
+    // amount of memory, then freed pointers it never set.
+    std::string crafted;
+    ASSERT_TRUE(Resources::readFile(thisDir() + "/data/crafted_setup.ogg", crafted));
+    const Bytes craftedOgg(crafted.begin(), crafted.end());
     struct Case {
         const char* name;
         Bytes bytes;
@@ -177,6 +182,7 @@ TEST_F(AudioClipTest, BrokenFilesGiveOneClearErrorAndAnEmptyClip) {
         {"cut.ogg", truncatedOgg, "truncated Ogg page"},
         {"flipped.ogg", flippedOgg, "damaged Ogg page (checksum mismatch)"},
         {"headers.ogg", headerOnlyOgg, "Ogg stream has no Vorbis headers"},
+        {"crafted.ogg", craftedOgg, "Ogg Vorbis stream needs too much memory"},
         {"text.wav", Bytes{'h', 'e', 'l', 'l', 'o', '!'}, "neither a WAV nor an Ogg Vorbis file"},
         {"empty.wav", Bytes{}, "file is empty or too short"},
     };

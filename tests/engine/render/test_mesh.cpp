@@ -129,6 +129,46 @@ TEST(MeshFileTest, RoundTripKeepsEveryChannelAndRejectsDamage) {
     EXPECT_GE(log.lines().size(), 4u);
 }
 
+TEST(MeshFileTest, EmptyPartsDecodeAndImpossibleCountsAreRefusedUpFront) {
+    auto header = [](std::uint32_t vertices, std::uint32_t flags, std::uint32_t subMeshes) {
+        std::vector<std::uint8_t> b = {'W', 'B', 'M', 'S'};
+        for (std::uint32_t v : {1u, vertices, flags, subMeshes})
+            for (int k = 0; k < 4; ++k)
+                b.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
+        return b;
+    };
+    auto withCounts = [](std::vector<std::uint8_t> b, std::initializer_list<std::uint32_t> counts) {
+        for (std::uint32_t v : counts)
+            for (int k = 0; k < 4; ++k)
+                b.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
+        return b;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool valid;
+        int subMeshes;
+    };
+    const Case cases[] = {
+        // Empty channels and empty sub-meshes have no buffer to read into (found by fuzzing).
+        {"no vertices, no sub-meshes", header(0, 0, 0), true, 0},
+        {"no vertices, every channel", header(0, 15, 0), true, 0},
+        {"two empty sub-meshes", withCounts(header(0, 8, 2), {0, 0}), true, 2},
+        // A count far beyond the file used to be made room for before reading a byte of it.
+        {"two billion sub-meshes", withCounts(header(0, 0, 0x7fffffffu), {0}), false, 0},
+        {"four billion sub-meshes", header(0, 8, 0xffffffffu), false, 0},
+    };
+    LogCapture log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto mesh = MeshFile::decode(c.bytes, c.name);
+        ASSERT_EQ(mesh != nullptr, c.valid);
+        if (mesh) {
+            EXPECT_EQ(mesh->subMeshCount(), c.subMeshes);
+        }
+    }
+}
+
 TEST(MeshTest, ReuploadsOnlyWhenChangedAndDrawsAfterShrinking) {
     test::renderDevice();
     auto mesh = MeshShapes::uvSphere(1.0f, 16, 8);
