@@ -112,6 +112,34 @@ void Image::populate(UiMesh& mesh, float alpha) {
         mesh.quad(tex, part, puv0, puv1, col, shapeRect, shape, border);
         return;
     }
+    if (type == Type::Sliced && sprite && sprite->width() > 0 && sprite->height() > 0 && pixelsPerUnit > 0) {
+        // Nine quads: the corners keep their size (shrunk together only when the rectangle is smaller
+        // than two of them), the edges stretch one way, the middle both.
+        const glm::vec2 texSize(static_cast<float>(sprite->width()), static_cast<float>(sprite->height()));
+        const glm::vec2 uvPerPixel = glm::sign(uv1 - uv0) / texSize;
+        glm::vec2 lo(sliceBorder.x, sliceBorder.y), hi(sliceBorder.z, sliceBorder.w);  // sprite pixels
+        glm::vec2 loUnits = lo / pixelsPerUnit * s, hiUnits = hi / pixelsPerUnit * s;
+        const glm::vec2 size(r.width, r.height);
+        for (int axis = 0; axis < 2; ++axis) {
+            const float sum = loUnits[axis] + hiUnits[axis];
+            if (sum > size[axis] && sum > 0) {
+                loUnits[axis] *= size[axis] / sum;
+                hiUnits[axis] *= size[axis] / sum;
+            }
+        }
+        const float xs[4] = {r.x, r.x + loUnits.x, r.x + r.width - hiUnits.x, r.x + r.width};
+        const float ys[4] = {r.y, r.y + loUnits.y, r.y + r.height - hiUnits.y, r.y + r.height};
+        const float us[4] = {uv0.x, uv0.x + lo.x * uvPerPixel.x, uv1.x - hi.x * uvPerPixel.x, uv1.x};
+        const float vs[4] = {uv0.y, uv0.y + lo.y * uvPerPixel.y, uv1.y - hi.y * uvPerPixel.y, uv1.y};
+        for (int j = 0; j < 3; ++j) {
+            for (int i = 0; i < 3; ++i) {
+                const Rect cell{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+                if (cell.width <= 0 || cell.height <= 0) continue;
+                mesh.quad(tex, cell, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, col, shapeRect, shape, border);
+            }
+        }
+        return;
+    }
     mesh.quad(tex, r, uv0, uv1, col, shapeRect, shape, border);
 }
 

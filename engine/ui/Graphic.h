@@ -63,10 +63,11 @@ class Graphic : public Component {
     RectTransform& rect() const { return rectOf(gameObject()); }
 };
 
-/// A rectangle: flat colour, sprite, rounded panel with a border, or a partly filled bar.
+/// A rectangle: flat colour, sprite, rounded panel with a border, a partly filled bar, or a nine-slice
+/// sprite whose corners keep their size while its edges and middle stretch.
 class Image : public Graphic {
   public:
-    enum class Type { Simple, Filled };
+    enum class Type { Simple, Filled, Sliced };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
     std::shared_ptr<Texture2D> sprite;  ///< null draws the colour alone
@@ -79,6 +80,10 @@ class Image : public Graphic {
     float borderWidth = 0.0f;   ///< hairline border, canvas units
     Color borderColor = Color(1, 1, 1, 0.1f);
     bool preserveAspect = false;  ///< fit the sprite inside the rectangle keeping its shape
+    /// Sliced: the corner insets (left, bottom, right, top) in sprite pixels, inside uvRect.
+    glm::vec4 sliceBorder{0, 0, 0, 0};
+    /// Sliced: sprite pixels per canvas unit (2 draws a 32 px corner 16 units wide).
+    float pixelsPerUnit = 1.0f;
 
     void populate(UiMesh& mesh, float alpha) override;
 };
