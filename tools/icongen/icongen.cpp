@@ -103,11 +103,13 @@ void planetRocky(Canvas& c) {
 }
 
 void planetIce(Canvas& c) {
+    // Polar caps reaching the rim.
     globe(c);
-    insideGlobe(c);
+    c.clip(circle(kC, 42));
     c.fill(
-        polygon({{0, 0}, {128, 0}, {128, 48}, {100, 50}, {86, 44}, {66, 54}, {46, 46}, {30, 52}, {0, 48}}));
-    c.fill(polygon({{0, 128}, {128, 128}, {128, 82}, {98, 78}, {80, 86}, {60, 76}, {42, 84}, {0, 80}}));
+        polygon({{0, 0}, {128, 0}, {128, 36}, {100, 38}, {86, 32}, {66, 42}, {46, 34}, {30, 40}, {0, 36}}));
+    c.fill(polygon({{0, 128}, {128, 128}, {128, 94}, {98, 90}, {80, 98}, {60, 88}, {42, 96}, {0, 92}}));
+
     c.unclip();
 }
 
@@ -179,11 +181,11 @@ void planetBelt(Canvas& c) {
     c.stroke(circle(kC, 13));
     const std::vector<double> lumps[3] = {
         {1.0, 0.8, 1.05, 0.85, 0.95}, {0.9, 1.05, 0.8, 1.0, 0.9, 1.0}, {1.05, 0.85, 1.0, 0.8}};
-    for (int i = 0; i < 9; ++i) {
-        const double a = 200 + 40.0 * i;
+    for (int i = 0; i < 8; ++i) {
+        const double a = 202 + 45.0 * i;
         const P at = polar(kC, 1, a);
         const P p{64 + 50 * (at.x - 64), 64 + 22 * (at.y - 64)};
-        const double size = 4.5 + 3.0 * (0.5 + 0.5 * std::sin(rad(a)));  // nearer rocks are bigger
+        const double size = 6.0 + 3.5 * (0.5 + 0.5 * std::sin(rad(a)));  // nearer rocks are bigger
         c.fill(polygon(rock(p, size + (i % 3), lumps[i % 3], 17.0 * i)));
     }
 }
@@ -653,14 +655,10 @@ void hudSlow(Canvas& c) {
     const P shell{56, 60};
     c.stroke(circle(shell, 30));
     c.stroke(polyline(spiral(shell, 18, 4, 1.1, 90)));
-    std::vector<P> foot = {{14, 96}};
-    for (const P& p : curve({90, 96}, {108, 96}, {104, 70}))
-        foot.push_back(p);
-    c.stroke(polyline(foot));
-    c.stroke(line({104, 72}, {96, 50}));
-    c.stroke(line({104, 72}, {114, 54}));
-    c.fill(circle({96, 50}, 5));
-    c.fill(circle({114, 54}, 5));
+    c.stroke(line({14, 98}, {100, 98}));
+    c.fill(capsule({100, 92}, {102, 80}, 10));  // the head, raised off the foot
+    c.stroke(line({96, 78}, {90, 58}));
+    c.stroke(line({106, 78}, {114, 60}));
 }
 
 void chevrons(Canvas& c, int n) {
