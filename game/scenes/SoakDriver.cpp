@@ -2,7 +2,14 @@
 
 #include <SDL_scancode.h>
 
+#include <fmt/format.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -11,8 +18,11 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Prefs.h"
 #include "game/core/GameController.h"
+#include "game/core/Graphics.h"
 #include "game/core/MasterController.h"
+#include "game/core/SaveGameData.h"
 #include "game/planet/PlanetController.h"
 #include "game/scenes/PlanetScene.h"
 #include "game/weapons/WeaponBase.h"
@@ -32,6 +42,16 @@ struct State {
     std::vector<std::size_t> liveBeforeReset;
     long stuckFrames = 0;
     double lastTime = -1;
+    long frames = 0;
+    std::chrono::steady_clock::time_point started;
+    // Resident memory in MB: after the first scene settled, the most seen, and before each reset.
+    double rssSettled = 0, rssMax = 0;
+    std::vector<double> rssBeforeReset;
+    // Saving: generations written this run, failures, graphics level steps, and what the first
+    // frame found in the store.
+    long generation = 0, saves = 0, saveFailures = 0, graphicsSteps = 0;
+    int savesPerFrame = 0;
+    nlohmann::json store;
 };
 
 State& st() {
@@ -50,16 +70,102 @@ glm::vec2 nearCentre() {
     return {w * 0.5f + wb::Random::range(-0.2f, 0.2f) * h, h * 0.5f + wb::Random::range(-0.2f, 0.2f) * h};
 }
 
+// Resident set size of this process in MB (0 where /proc is missing).
+double residentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pagesTotal = 0, pagesResident = 0;
+    if (!(statm >> pagesTotal >> pagesResident)) return 0;
+    return static_cast<double>(pagesResident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) /
+           (1024.0 * 1024.0);
+}
+
+Achievements generationRecord(long g) {
+    const auto v = static_cast<std::int32_t>(g % 1000000000);
+    return Achievements{v, v % 97, v % 13, v * 2, v % 1000, v + 7, v % 5};
+}
+
 }  // namespace
 
-void SoakDriver::reset() { st() = State{}; }
+void SoakDriver::reset() {
+    st() = State{};
+}
+
+std::string SoakDriver::GenerationValue(long generation, int k) {
+    // Lengths differ from value to value and generation to generation, so a torn write shows.
+    const auto length = static_cast<std::size_t>((generation * 7 + k * 13) % 90);
+    return fmt::format("{}/{}/{}", generation, k, std::string(length, static_cast<char>('a' + k)));
+}
+
+void SoakDriver::checkStore() {
+    State& s = st();
+    nlohmann::json j;
+    j["movedAside"] = !wb::Prefs::store().movedAsidePath().empty();
+    j["persistent"] = wb::Prefs::store().isPersistent();
+    const bool found = wb::Prefs::hasKey(kGenerationKey);
+    const long g = found ? wb::Prefs::getInt(kGenerationKey, -1) : 0;
+    j["generation"] = g;
+    bool intact = true;
+    for (int k = 0; found && k < kValuesPerGeneration; ++k)
+        intact = intact && wb::Prefs::getString(fmt::format("Soak.value{}", k)) == GenerationValue(g, k);
+    j["valuesIntact"] = intact;
+    // The record is saved right after its generation's values, so it holds this generation or the one
+    // before it.
+    Achievements record;
+    const wb::Status loaded = SaveGameData::Load(record);
+    j["recordLoads"] = static_cast<bool>(loaded);
+    if (!loaded) j["recordError"] = loaded.error();
+    j["recordMatches"] =
+        !found || record == generationRecord(g) || (g > 0 && record == generationRecord(g - 1));
+    const int level = wb::Prefs::getInt("Resolution", 2);
+    j["graphicsLevelValid"] = level >= 0 && level <= 3;
+    s.store = j;
+    s.generation = g;
+}
+
+void SoakDriver::saveGeneration() {
+    State& s = st();
+    const long g = ++s.generation;
+    for (int k = 0; k < kValuesPerGeneration; ++k)
+        wb::Prefs::setString(fmt::format("Soak.value{}", k), GenerationValue(g, k));
+    wb::Prefs::setInt(kGenerationKey, static_cast<std::int32_t>(g));
+    ++s.saves;
+    if (!wb::Prefs::save()) {
+        ++s.saveFailures;
+        return;
+    }
+    if (s.savesPerFrame > 0) {
+        std::printf("soak: saved generation %ld\n", g);
+        std::fflush(stdout);
+    }
+    if (!SaveGameData::Save(generationRecord(g))) ++s.saveFailures;
+}
 
 void SoakDriver::frame(int frameIndex) {
     State& s = st();
-    if (s.errorsAtStart < 0) s.errorsAtStart = wb::Log::errorCount();
+    if (s.errorsAtStart < 0) {
+        s.errorsAtStart = wb::Log::errorCount();
+        s.started = std::chrono::steady_clock::now();
+        if (const char* n = std::getenv("WB_SOAK_SAVES")) s.savesPerFrame = std::clamp(std::atoi(n), 0, 100);
+        checkStore();
+    }
+    ++s.frames;
+    for (int i = 0; i < s.savesPerFrame; ++i) {
+        saveGeneration();
+        if (i % 2 == 1) {
+            if (Graphics* g = wb::SceneManager::findObjectOfType<Graphics>()) {
+                g->StepGraphicsLevel(4);
+                ++s.graphicsSteps;
+            }
+        }
+    }
     pointer(frameIndex);
     if (frameIndex > 30 && wb::Random::range(0, 240) == 0) action(frameIndex);
     s.maxLive = std::max(s.maxLive, wb::Object::liveCount());
+    if (frameIndex % 30 == 0 || frameIndex == 60) {
+        const double rss = residentMegabytes();
+        if (frameIndex == 60) s.rssSettled = rss;
+        s.rssMax = std::max(s.rssMax, rss);
+    }
     // The game clock must move whenever the game is not paused.
     double t = wb::Time::time();
     if (wb::Time::timeScale() > 0 && frameIndex > 2 && t == s.lastTime) ++s.stuckFrames;
@@ -134,17 +240,19 @@ void SoakDriver::action(int) {
     ++s.actions;
     WeaponController* wc = wb::SceneManager::findObjectOfType<WeaponController>();
     PlanetController* pc = wb::SceneManager::findObjectOfType<PlanetController>();
-    switch (wb::Random::range(0, 7)) {
+    switch (wb::Random::range(0, 9)) {
         case 0:
         case 1:
             if (wc && !wc->_weapons.empty()) {
-                auto& rec = wc->_weapons[static_cast<std::size_t>(wb::Random::range(0, static_cast<int>(wc->_weapons.size())))];
+                auto& rec = wc->_weapons[static_cast<std::size_t>(
+                    wb::Random::range(0, static_cast<int>(wc->_weapons.size())))];
                 if (WeaponBase* w = rec._weaponObject.get()) wc->SetSelectedWeapon(w);
             }
             break;
         case 2:
             if (pc) {
                 s.liveBeforeReset.push_back(wb::Object::liveCount());
+                s.rssBeforeReset.push_back(residentMegabytes());
                 ++s.resets;
                 pc->ResetPlanet();
             }
@@ -153,9 +261,11 @@ void SoakDriver::action(int) {
             if (pc) {
                 auto names = game::planetNames();
                 if (!names.empty()) {
-                    const std::string& n = names[static_cast<std::size_t>(wb::Random::range(0, static_cast<int>(names.size())))];
+                    const std::string& n =
+                        names[static_cast<std::size_t>(wb::Random::range(0, static_cast<int>(names.size())))];
                     if (PlanetRef p = game::findPlanetByName(n)) {
                         s.liveBeforeReset.push_back(wb::Object::liveCount());
+                        s.rssBeforeReset.push_back(residentMegabytes());
                         pc->SetPlanet(p);
                     }
                 }
@@ -174,6 +284,16 @@ void SoakDriver::action(int) {
                     mc->LoadScene("planet");
                 }
             }
+            break;
+        case 7:
+            // The graphics menu's button: a new level applied to the scene and saved.
+            if (Graphics* g = wb::SceneManager::findObjectOfType<Graphics>()) {
+                g->StepGraphicsLevel(4);
+                ++s.graphicsSteps;
+            }
+            break;
+        case 8:
+            saveGeneration();
             break;
         default:
             // A press of the fire key (the shoot-mode path ignores it in the planet mode).
@@ -199,5 +319,20 @@ nlohmann::json SoakDriver::report() {
     j["liveBeforeReset"] = s.liveBeforeReset;
     j["stuckFrames"] = s.stuckFrames;
     j["gameSeconds"] = wb::Time::time();
+    j["simulatedSeconds"] = wb::Time::unscaledTime();
+    j["frames"] = s.frames;
+    j["wallSeconds"] =
+        s.errorsAtStart < 0
+            ? 0.0
+            : std::chrono::duration<double>(std::chrono::steady_clock::now() - s.started).count();
+    j["rssSettledMB"] = s.rssSettled;
+    j["rssMaxMB"] = std::max(s.rssMax, residentMegabytes());
+    j["rssMB"] = residentMegabytes();
+    j["rssBeforeReset"] = s.rssBeforeReset;
+    j["saves"] = s.saves;
+    j["saveFailures"] = s.saveFailures;
+    j["graphicsSteps"] = s.graphicsSteps;
+    j["generation"] = s.generation;
+    j["store"] = s.store;
     return j;
 }

@@ -1,9 +1,17 @@
 // Reliability runs: seeded random input drives the real game for as long as asked (taps, holds,
-// drags, pinches, the wheel, weapon and planet changes, resets, time-scale changes and scene
-// reloads) while the driver watches the error log, the live object count and the frame step.
+// drags, pinches, the wheel, weapon and planet changes, resets, time-scale changes, scene reloads,
+// graphics level steps and saves of the settings store and the encrypted record) while the driver
+// watches the error log, the live object count, the resident memory and the frame step.
+//
+// Saving: each save writes a new generation of a few settings values and of the totals record. The
+// first frame checks what an earlier run left (the store opened cleanly, the last generation is whole,
+// the record matches it), so a run killed while saving is checked by the next one. With the
+// environment variable WB_SOAK_SAVES=N the driver saves N times every frame and prints
+// "soak: saved generation G" once each generation's values are committed.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -19,7 +27,16 @@ class SoakDriver {
     /// Forgets everything (tests).
     static void reset();
 
+    /// Settings key of the last committed generation.
+    static constexpr const char* kGenerationKey = "Soak.generation";
+    /// Number of settings values written with each generation.
+    static constexpr int kValuesPerGeneration = 6;
+    /// The text stored under value k of generation g.
+    static std::string GenerationValue(long generation, int k);
+
   private:
     static void pointer(int frameIndex);
     static void action(int frameIndex);
+    static void checkStore();
+    static void saveGeneration();
 };

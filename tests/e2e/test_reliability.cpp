@@ -1,0 +1,107 @@
+// Crash safety of saved state: the real game, saving its settings store and its encrypted record several
+// times a frame, is killed with SIGKILL at random moments; every restart must open the store cleanly and
+// find the last generation it had reported as saved (or the one it was committing) whole.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <regex>
+#include <thread>
+
+#include "tests/support/Run.h"
+
+using wbtest::run;
+
+namespace {
+
+struct KillRun : ::testing::Test {
+    void SetUp() override { dir = wbtest::makeTempDir("wb-kill"); }
+    void TearDown() override { run("rm -rf '" + dir + "'"); }
+
+    // Starts the game saving every frame with its output going to log, and kills it after delay.
+    void runAndKill(std::chrono::milliseconds delay, const std::string& log) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::setenv("WB_SOAK_SAVES", "4", 1);
+            const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(fd, 1);
+            ::dup2(fd, 2);
+            const std::string data = dir + "/data";
+            ::execl(WB_EXE, WB_EXE, "--headless", "--no-render", "--data-dir", data.c_str(), "--scene",
+                    "planet", "--soak", "--seed", "5", "--frames", "100000", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        std::this_thread::sleep_for(delay);
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the game ended before it was killed:\n"
+            << wbtest::readFile(log);
+    }
+
+    // The last generation the killed run reported as committed, or -1.
+    static long lastReported(const std::string& output) {
+        static const std::regex line("soak: saved generation ([0-9]+)\n");
+        long last = -1;
+        for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator();
+             ++it)
+            last = std::stol((*it)[1]);
+        return last;
+    }
+
+    // Starts the game again for two frames (no saving) and returns what its first frame found.
+    nlohmann::json restart() {
+        const std::string report = dir + "/r.json";
+        auto r = run(std::string("\"") + WB_EXE + "\" --headless --no-render --data-dir '" + dir +
+                     "/data' --scene planet --soak --frames 2 --report '" + report + "'");
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        const auto j = nlohmann::json::parse(wbtest::readFile(report), nullptr, false);
+        return j.is_object() && j.contains("soak") ? j["soak"]["store"] : nlohmann::json();
+    }
+
+    std::string dir;
+};
+
+}  // namespace
+
+TEST_F(KillRun, EverySaveBeforeAKillSurvivesIt) {
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("kill times drawn with seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    // From before the first frame (killed while starting) to well into the saving.
+    std::uniform_int_distribution<int> delayMs(150, 3500);
+    long known = 0;  // the generation the store held after the last restart
+    int killedWhileSaving = 0;
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string log = dir + "/killed.log";
+        const auto delay = std::chrono::milliseconds(delayMs(rng));
+        runAndKill(delay, log);
+        const long reported = lastReported(wbtest::readFile(log));
+        if (reported >= 0) ++killedWhileSaving;
+
+        const nlohmann::json store = restart();
+        ASSERT_TRUE(store.is_object()) << "killed after " << delay.count() << " ms";
+        EXPECT_EQ(store["movedAside"], false) << store;
+        EXPECT_EQ(store["persistent"], true) << store;
+        EXPECT_EQ(store["valuesIntact"], true) << store;
+        EXPECT_EQ(store["recordLoads"], true) << store;
+        EXPECT_EQ(store["recordMatches"], true) << store;
+        EXPECT_EQ(store["graphicsLevelValid"], true) << store;
+        // What was reported saved is there; at most the generation being committed at the kill is newer.
+        const long found = store["generation"].get<long>();
+        const long floor = std::max(known, reported);
+        EXPECT_GE(found, floor) << "killed after " << delay.count() << " ms; reported " << reported;
+        EXPECT_LE(found, floor + 1) << "killed after " << delay.count() << " ms; reported " << reported;
+        known = found;
+    }
+    // Most kills must land while the game saves, or the test proves little.
+    EXPECT_GE(killedWhileSaving, 5);
+}
