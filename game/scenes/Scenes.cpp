@@ -4,6 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "game/scenes/EmptyScene.h"
+#include "game/scenes/IconSheetScene.h"
 #include "game/scenes/LanguagesScene.h"
 #include "game/scenes/PlanetScene.h"
 #include "game/scenes/SoakDriver.h"
@@ -17,6 +18,7 @@ wb::GameDescription describeGame() {
         wb::SceneManager::registerScene("empty", buildEmptyScene);
         wb::SceneManager::registerScene("planet", buildPlanetScene);
         wb::SceneManager::registerScene("languages", buildLanguagesScene);
+        wb::SceneManager::registerScene("icons", buildIconSheetScene);
         registerLocalisationDemoScenes();
         registerPlanetProbes();
         wb::Probes::add("soak", []() -> nlohmann::json {
