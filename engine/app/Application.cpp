@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -58,11 +60,30 @@ bool loadScript(const std::string& path, std::vector<ScriptedEvent>& out, std::s
             error = "input event " + std::to_string(i) + " needs an integer frame and a type";
             return false;
         }
-        ev.frame = e["frame"].get<int>();
+        // Integers too large for 64 bits come back negative here, so one range check covers them.
+        const auto frame = e["frame"].get<std::int64_t>();
+        if (frame < 0 || frame > INT32_MAX) {
+            error =
+                "input event " + std::to_string(i) + " has a frame outside 0.." + std::to_string(INT32_MAX);
+            return false;
+        }
+        ev.frame = static_cast<int>(frame);
         ev.type = e["type"].get<std::string>();
         if (ev.type != "down" && ev.type != "move" && ev.type != "up" && ev.type != "wheel" &&
             ev.type != "key") {
             error = "input event " + std::to_string(i) + " has an unknown type " + ev.type;
+            return false;
+        }
+        // Optional fields of the wrong kind are errors, not exceptions that end the runner.
+        auto finiteOrAbsent = [&](const char* key) {
+            return !e.contains(key) || (e[key].is_number() && std::isfinite(e[key].get<double>()));
+        };
+        const bool fingerOk = !e.contains("finger") ||
+                              (e["finger"].is_number_integer() && e["finger"].get<std::int64_t>() >= 0 &&
+                               e["finger"].get<std::int64_t>() < 32);
+        if (!finiteOrAbsent("x") || !finiteOrAbsent("y") || !fingerOk) {
+            error =
+                "input event " + std::to_string(i) + " needs numbers for x and y and a finger from 0 to 31";
             return false;
         }
         ev.x = e.value("x", 0.5);

@@ -2,6 +2,8 @@
 // window under a virtual X server.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "tests/support/Run.h"
@@ -53,6 +55,26 @@ TEST_F(RunnerTest, BadCommandLinesAreClearErrorsWithExitCode2) {
         auto r = run(headless(c.args));
         EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+    }
+}
+
+TEST_F(RunnerTest, MalformedInputFilesAreClearErrorsWithExitCode2) {
+    struct Case {
+        std::string events, message;
+    };
+    // A field of the wrong kind used to end the runner with an uncaught exception.
+    for (const Case& c : {Case{R"([{"frame": 1, "type": "down", "x": "left"}])", "needs numbers for x and y"},
+                          Case{R"([{"frame": 1, "type": "move", "y": [0.5]}])", "needs numbers for x and y"},
+                          Case{R"([{"frame": 1, "type": "down", "finger": 1e300}])", "a finger from 0 to 31"},
+                          Case{R"([{"frame": 1, "type": "up", "finger": -1}])", "a finger from 0 to 31"},
+                          Case{R"([{"frame": 18446744073709551615, "type": "up"}])", "has a frame outside"},
+                          Case{R"([{"frame": -3, "type": "up"}])", "has a frame outside"},
+                          Case{R"({"frame": 1})", "is not a JSON array"}}) {
+        const std::string file = dir + "/input.json";
+        std::ofstream(file) << c.events;
+        auto r = run(headless("--scene empty --frames 2 --input '" + file + "'"));
+        EXPECT_EQ(r.exitCode, 2) << c.events << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.events << "\n" << r.output;
     }
 }
 
