@@ -35,6 +35,9 @@ float number(const Json& obj, const std::string& where, const char* key, float l
 std::int32_t integer(const Json& obj, const std::string& where, const char* key) {
     const Json& v = member(obj, where, key);
     if (!v.is_number_integer()) throw BadData(fmt::format("{}.{} must be an integer", where, key));
+    // Read as signed, an unsigned value past the signed range would wrap into it.
+    if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX))
+        throw BadData(fmt::format("{}.{} is out of range", where, key));
     long long i = v.get<long long>();
     if (i < INT32_MIN || i > INT32_MAX) throw BadData(fmt::format("{}.{} is out of range", where, key));
     return static_cast<std::int32_t>(i);

@@ -102,6 +102,8 @@ TEST(WeaponCatalogueTest, ShippedListIsCompleteAndBadDataIsNamed) {
         {R"("customisation":"Beam")", R"("customisation":"Laser")"},
         {R"("gauss":false)", R"("gauss":1)"},
         {R"("_celestialIndex":0)", R"("_celestialIndex":4)"},
+        // Beyond 64 bits signed: once read back wrapped, as the fixed cluster -1 (found by fuzzing).
+        {R"("cluster":-1)", R"("cluster":18446744073709551615)"},
     };
     const char* reasons[] = {
         "weapons._weapons[0].colourIndex 3 is not a palette entry (0..0)",
@@ -109,7 +111,8 @@ TEST(WeaponCatalogueTest, ShippedListIsCompleteAndBadDataIsNamed) {
         "weapons._weapons[0].cluster 0 must be 1..100 or negative",
         "weapons._weapons[0].customisation 'Laser' is not Beam, Projectile, Cluster, NPC or Disabled",
         "weapons._weapons[0].gauss must be true or false",
-        "weapons._celestialIndex 4 is not a record"};
+        "weapons._celestialIndex 4 is not a record",
+        "weapons._weapons[0].cluster is out of range"};
     for (std::size_t i = 0; i < std::size(bad); ++i) {
         std::string text = good;
         text.replace(text.find(bad[i].first), bad[i].first.size(), bad[i].second);
