@@ -34,6 +34,22 @@ constexpr std::array<int, 8> kCornerOffset = {
     sampleIndex(0, 0, 0), sampleIndex(1, 0, 0), sampleIndex(1, 1, 0), sampleIndex(0, 1, 0),
     sampleIndex(0, 0, 1), sampleIndex(1, 0, 1), sampleIndex(1, 1, 1), sampleIndex(0, 1, 1)};
 
+// Weld-slot offset of each cube edge from three times the cube's first sample: the edge's lower corner
+// times three plus its axis.
+const std::array<int, 12>& edgeSlotOffsets() {
+    static const std::array<int, 12> offsets = [] {
+        std::array<int, 12> o{};
+        for (int e = 0; e < 12; ++e) {
+            const glm::ivec3 ca = LookupTables::CornerTable[LookupTables::EdgeIndexes[e][0]];
+            const glm::ivec3 cb = LookupTables::CornerTable[LookupTables::EdgeIndexes[e][1]];
+            const int axis = cb.x != ca.x ? 0 : (cb.y != ca.y ? 1 : 2);
+            o[e] = 3 * sampleIndex(ca.x, ca.y, ca.z) + axis;
+        }
+        return o;
+    }();
+    return offsets;
+}
+
 float clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
 }
@@ -222,12 +238,62 @@ void VoxelChunk::ClearMeshData() {
 void VoxelChunk::CreateMeshData() {
     if (!_chunkActive) return;
     ClearMeshData();
-    const WorldGenerator* gen = _worldGenerator.get();
-    for (int x = 0; x < kCubesPerAxis; ++x)
-        for (int y = 0; y < kCubesPerAxis; ++y)
-            for (int z = 0; z < kCubesPerAxis; ++z)
-                MarchCube(x, y, z, gen);
+    MarchChunk(_worldGenerator.get());
     BuildMesh();
+}
+
+void VoxelChunk::MarchChunk(const WorldGenerator* gen) {
+    // Bit z of rows[x * 11 + y]: sample (x, y, z) is above the iso level (air).
+    constexpr std::uint32_t kAllAir = (1u << kSamples) - 1u;
+    std::array<std::uint32_t, kSamples * kSamples> rows;
+    const float* density = _density.data();
+    std::uint32_t anyAir = 0, allAir = kAllAir;
+    for (int r = 0; r < kSamples * kSamples; ++r) {
+        const float* d = density + r * kStrideY;
+        std::uint32_t bits = 0;
+        for (int z = 0; z < kSamples; ++z)
+            bits |= static_cast<std::uint32_t>(d[z] > 0.5f) << z;
+        rows[r] = bits;
+        anyAir |= bits;
+        allAir &= bits;
+    }
+
+    // _cube ends holding the last live cube's corners, as marching every cube left it.
+    for (int base = sampleIndex(kCubesPerAxis - 1, kCubesPerAxis - 1, kCubesPerAxis - 1); base >= 0; --base) {
+        const int x = base / kStrideX, y = base / kStrideY % kSamples, z = base % kSamples;
+        if (x < kCubesPerAxis && y < kCubesPerAxis && z < kCubesPerAxis && _voxelAlive[base]) {
+            SampleTerrain(x, y, z);
+            break;
+        }
+    }
+    if (anyAir == 0 || allAir == kAllAir) return;  // no sign change anywhere: nothing to mesh
+
+    const std::uint8_t* alive = _voxelAlive.data();
+    for (int x = 0; x < kCubesPerAxis; ++x) {
+        for (int y = 0; y < kCubesPerAxis; ++y) {
+            // The four sample rows around this row of cubes, in corner order 0..3 (4..7 are the same at z+1).
+            const std::uint32_t r0 = rows[x * kSamples + y];
+            const std::uint32_t r1 = rows[(x + 1) * kSamples + y];
+            const std::uint32_t r2 = rows[(x + 1) * kSamples + y + 1];
+            const std::uint32_t r3 = rows[x * kSamples + y + 1];
+            const std::uint32_t any = r0 | r1 | r2 | r3;
+            const std::uint32_t all = r0 & r1 & r2 & r3;
+            // Cube z has an air corner when any row has air at z or z+1, and is all air when every row has.
+            std::uint32_t mixed = (any | (any >> 1)) & ~(all & (all >> 1)) & ((1u << kCubesPerAxis) - 1u);
+            const int rowBase = sampleIndex(x, y, 0);
+            while (mixed != 0) {
+                const int z = __builtin_ctz(mixed);
+                mixed &= mixed - 1;
+                const int base = rowBase + z;
+                if (!alive[base]) continue;
+                const std::uint32_t low = ((r0 >> z) & 1u) | (((r1 >> z) & 1u) << 1) |
+                                          (((r2 >> z) & 1u) << 2) | (((r3 >> z) & 1u) << 3);
+                const std::uint32_t high = ((r0 >> (z + 1)) & 1u) | (((r1 >> (z + 1)) & 1u) << 1) |
+                                           (((r2 >> (z + 1)) & 1u) << 2) | (((r3 >> (z + 1)) & 1u) << 3);
+                MarchCube(base, static_cast<int>(low | (high << 4)), glm::ivec3(x, y, z), gen);
+            }
+        }
+    }
 }
 
 void VoxelChunk::SampleTerrain(int x, int y, int z) {
@@ -243,56 +309,60 @@ int VoxelChunk::GetCubeConfiguration(const std::array<float, 8>& cube) {
     return configuration;
 }
 
-void VoxelChunk::MarchCube(int x, int y, int z, const WorldGenerator* gen) {
-    if (!_voxelAlive[sampleIndex(x, y, z)]) return;
-    SampleTerrain(x, y, z);
-    const int configuration = GetCubeConfiguration(_cube);
-    if (configuration == 0 || configuration == 255) return;
+void VoxelChunk::MarchCube(int base, int configuration, const glm::ivec3& position,
+                           const WorldGenerator* gen) {
     const LookupTables::Row& row = LookupTables::TriangleTable[configuration];
-    const glm::ivec3 position(x, y, z);
-    for (int i = 0; i < row.size(); i += 3) {
-        CreateTriangle(position, _cube, row[i], gen);
-        CreateTriangle(position, _cube, row[i + 1], gen);
-        CreateTriangle(position, _cube, row[i + 2], gen);
+    const std::array<int, 12>& edgeSlot = edgeSlotOffsets();
+    const int edgeBase = 3 * base;
+    float blue = 0.0f;
+    bool haveBlue = false;
+    for (const int edge : row) {
+        const int slot = edgeBase + edgeSlot[edge];
+        const std::uint32_t index = _weldStamp[slot] == _weldGeneration
+                                        ? static_cast<std::uint32_t>(_weldIndex[slot])
+                                        : EdgeVertex(base, edge, slot, position, blue, haveBlue, gen);
+        _triangles.push_back(index);
     }
 }
 
-void VoxelChunk::CreateTriangle(const glm::ivec3& position, const std::array<float, 8>& cube, int edge,
-                                const WorldGenerator* gen) {
+std::uint32_t VoxelChunk::EdgeVertex(int base, int edge, int slot, const glm::ivec3& position, float& blue,
+                                     bool& haveBlue, const WorldGenerator* gen) {
     const int a = LookupTables::EdgeIndexes[edge][0];
     const int b = LookupTables::EdgeIndexes[edge][1];
+    const float da = _density[base + kCornerOffset[a]];
+    const float db = _density[base + kCornerOffset[b]];
     const glm::vec3 pos(position);
     const glm::vec3 p = pos + glm::vec3(LookupTables::CornerTable[a]);
     const glm::vec3 q = pos + glm::vec3(LookupTables::CornerTable[b]);
-    const float t = cube[a] == cube[b] ? _terrainSurface : (_terrainSurface - cube[a]) / (cube[b] - cube[a]);
+    const float t = da == db ? _terrainSurface : (_terrainSurface - da) / (db - da);
     const glm::vec3 vertex = p + (q - p) * t + _chunkCentre;
 
-    // Weld slot: a vertex that lands exactly on a sample corner is shared by every edge meeting there;
-    // otherwise it belongs to its edge alone (edges run along +x, +y or +z from their first corner).
-    const glm::ivec3 ca = position + LookupTables::CornerTable[a];
-    const glm::ivec3 cb = position + LookupTables::CornerTable[b];
-    int slot;
+    // A vertex that lands exactly on a sample corner is shared by every edge meeting there; otherwise it
+    // belongs to its edge alone.
+    int weld = slot;
     if (vertex == p + _chunkCentre) {
-        slot = 3 * kSampleCount + sampleIndex(ca.x, ca.y, ca.z);
+        weld = 3 * kSampleCount + base + kCornerOffset[a];
     } else if (vertex == q + _chunkCentre) {
-        slot = 3 * kSampleCount + sampleIndex(cb.x, cb.y, cb.z);
-    } else {
-        const int axis = cb.x != ca.x ? 0 : (cb.y != ca.y ? 1 : 2);
-        slot = 3 * sampleIndex(ca.x, ca.y, ca.z) + axis;
+        weld = 3 * kSampleCount + base + kCornerOffset[b];
     }
-    _triangles.push_back(VertForIndices(position, vertex, slot, gen));
-}
-
-std::uint32_t VoxelChunk::VertForIndices(const glm::ivec3& position, const glm::vec3& vertex, int slot,
-                                         const WorldGenerator* gen) {
-    if (_weldStamp[slot] == _weldGeneration) return static_cast<std::uint32_t>(_weldIndex[slot]);
-    const float blue = gen ? gen->TemperatureAt(TemperatureKey(position)) : 0.0f;
+    std::uint32_t index;
+    if (weld != slot && _weldStamp[weld] == _weldGeneration) {
+        index = static_cast<std::uint32_t>(_weldIndex[weld]);
+    } else {
+        // The temperature key depends on the cube alone: read once per cube that makes vertices.
+        if (!haveBlue) {
+            blue = gen ? gen->TemperatureAt(TemperatureKey(position)) : 0.0f;
+            haveBlue = true;
+        }
+        index = static_cast<std::uint32_t>(_vertsCount++);
+        _weldStamp[weld] = _weldGeneration;
+        _weldIndex[weld] = static_cast<std::int32_t>(index);
+        _vertTemperature.push_back(blue);
+        _vertices.push_back(vertex);
+    }
     _weldStamp[slot] = _weldGeneration;
-    _weldIndex[slot] = _vertsCount;
-    _vertColour.emplace_back(0.0f, 0.0f, blue, 1.0f);
-    _vertTemperature.push_back(blue);
-    _vertices.push_back(vertex);
-    return static_cast<std::uint32_t>(_vertsCount++);
+    _weldIndex[slot] = static_cast<std::int32_t>(index);
+    return index;
 }
 
 void VoxelChunk::BuildMesh() {
@@ -302,7 +372,7 @@ void VoxelChunk::BuildMesh() {
     _mesh->setTriangles(_triangles, 0);
     _mesh->recalculateNormals();
     _normals.assign(_mesh->normals().begin(), _mesh->normals().end());
-    _mesh->setColors(_vertColour);
+    _vertColour.resize(_vertices.size());  // every entry is written by PaintImpacts, which hands them over
     if (auto* renderer = _meshRenderer.get()) renderer->setMesh(_mesh);
     if (_meshCollider) _meshCollider->setMesh(_vertices, _triangles);
     PaintImpacts();

@@ -142,13 +142,15 @@ class VoxelChunk : public wb::Component {
 
     // Meshing.
     void ClearMeshData();
-    void MarchCube(int x, int y, int z, const WorldGenerator* gen);
+    // Marches every cube that crosses the surface: rows of cubes with no sign change are skipped whole
+    // from per-row bit masks of the samples above the iso level.
+    void MarchChunk(const WorldGenerator* gen);
+    void MarchCube(int base, int configuration, const glm::ivec3& position, const WorldGenerator* gen);
     void SampleTerrain(int x, int y, int z);
     static int GetCubeConfiguration(const std::array<float, 8>& cube);
-    void CreateTriangle(const glm::ivec3& position, const std::array<float, 8>& cube, int edge,
-                        const WorldGenerator* gen);
-    std::uint32_t VertForIndices(const glm::ivec3& position, const glm::vec3& vertex, int slot,
-                                 const WorldGenerator* gen);
+    // The vertex of one lattice edge crossing, interpolated and welded the first time the edge is met.
+    std::uint32_t EdgeVertex(int base, int edge, int slot, const glm::ivec3& position, float& blue,
+                             bool& haveBlue, const WorldGenerator* gen);
     void BuildMesh();
 
     // Debris.
@@ -163,7 +165,8 @@ class VoxelChunk : public wb::Component {
     glm::ivec3 TemperatureKey(const glm::ivec3& local) const;
 
     // Vertex welding: one slot per sample corner and per grid edge (three per sample), stamped with the build
-    // generation so a build never has to clear it. Replaces a map of float positions.
+    // generation so a build never has to clear it. An edge slot caches its crossing's vertex even when that
+    // vertex landed on a corner, so each crossing is interpolated once a build.
     static constexpr int kWeldSlots = 4 * kSampleCount;
     std::vector<std::int32_t> _weldIndex;
     std::vector<std::uint32_t> _weldStamp;
