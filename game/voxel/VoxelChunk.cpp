@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <fmt/format.h>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -50,6 +54,23 @@ const std::array<int, 12>& edgeSlotOffsets() {
     return offsets;
 }
 
+// One bit per sample, in storage order: set when the density is above the iso level (NaN is not).
+void airMask(const float* density, std::uint64_t* bits) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128 iso = _mm_set1_ps(0.5f);
+    for (; i + 16 <= VoxelChunk::kSampleCount; i += 16) {
+        const int m = _mm_movemask_ps(_mm_cmpgt_ps(_mm_loadu_ps(density + i), iso)) |
+                      (_mm_movemask_ps(_mm_cmpgt_ps(_mm_loadu_ps(density + i + 4), iso)) << 4) |
+                      (_mm_movemask_ps(_mm_cmpgt_ps(_mm_loadu_ps(density + i + 8), iso)) << 8) |
+                      (_mm_movemask_ps(_mm_cmpgt_ps(_mm_loadu_ps(density + i + 12), iso)) << 12);
+        bits[i >> 6] |= static_cast<std::uint64_t>(m) << (i & 63);
+    }
+#endif
+    for (; i < VoxelChunk::kSampleCount; ++i)
+        bits[i >> 6] |= static_cast<std::uint64_t>(density[i] > 0.5f) << (i & 63);
+}
+
 float clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
 }
@@ -77,8 +98,7 @@ void VoxelChunk::Spawn(int size, WorldGenerator* worldGenerator) {
     _cube.fill(0.0f);
     _density.assign(kSampleCount, 0.0f);
     _voxelAlive.assign(kSampleCount, 0);
-    _weldIndex.assign(kWeldSlots, 0);
-    _weldStamp.assign(kWeldSlots, 0);
+    _weld.assign(kWeldSlots, 0);
     _weldGeneration = 0;
     // Worst case is one vertex per grid edge; reserving it keeps meshing free of allocation.
     const std::size_t maxVerts = 3 * kSampleCount;
@@ -224,7 +244,7 @@ void VoxelChunk::PopulateCubeEarth(int index, const glm::vec3&, const glm::vec3&
 void VoxelChunk::ClearMeshData() {
     ++_weldGeneration;
     if (_weldGeneration == 0) {  // wrapped: old stamps could collide with the new generation
-        std::fill(_weldStamp.begin(), _weldStamp.end(), 0u);
+        std::fill(_weld.begin(), _weld.end(), std::uint64_t{0});
         _weldGeneration = 1;
     }
     _vertices.clear();
@@ -243,16 +263,21 @@ void VoxelChunk::CreateMeshData() {
 }
 
 void VoxelChunk::MarchChunk(const WorldGenerator* gen) {
-    // Bit z of rows[x * 11 + y]: sample (x, y, z) is above the iso level (air).
+    // Bit z of rows[x * 11 + y]: sample (x, y, z) is above the iso level (air). Built from one bit per
+    // sample in storage order.
     constexpr std::uint32_t kAllAir = (1u << kSamples) - 1u;
-    std::array<std::uint32_t, kSamples * kSamples> rows;
+    constexpr int kWords = (kSampleCount + 63) / 64;
+    std::array<std::uint64_t, kWords + 1> airBits{};
     const float* density = _density.data();
+    airMask(density, airBits.data());
+    std::array<std::uint32_t, kSamples * kSamples> rows;
     std::uint32_t anyAir = 0, allAir = kAllAir;
     for (int r = 0; r < kSamples * kSamples; ++r) {
-        const float* d = density + r * kStrideY;
-        std::uint32_t bits = 0;
-        for (int z = 0; z < kSamples; ++z)
-            bits |= static_cast<std::uint32_t>(d[z] > 0.5f) << z;
+        const int bit = r * kSamples;
+        const int word = bit >> 6, shift = bit & 63;
+        std::uint64_t v = airBits[word] >> shift;
+        if (shift > 64 - kSamples) v |= airBits[word + 1] << (64 - shift);
+        const std::uint32_t bits = static_cast<std::uint32_t>(v) & kAllAir;
         rows[r] = bits;
         anyAir |= bits;
         allAir &= bits;
@@ -313,14 +338,16 @@ void VoxelChunk::MarchCube(int base, int configuration, const glm::ivec3& positi
                            const WorldGenerator* gen) {
     const LookupTables::Row& row = LookupTables::TriangleTable[configuration];
     const std::array<int, 12>& edgeSlot = edgeSlotOffsets();
-    const int edgeBase = 3 * base;
+    const std::uint64_t* weld = _weld.data() + 3 * base;
+    const std::uint32_t generation = _weldGeneration;
     float blue = 0.0f;
     bool haveBlue = false;
     for (const int edge : row) {
-        const int slot = edgeBase + edgeSlot[edge];
-        const std::uint32_t index = _weldStamp[slot] == _weldGeneration
-                                        ? static_cast<std::uint32_t>(_weldIndex[slot])
-                                        : EdgeVertex(base, edge, slot, position, blue, haveBlue, gen);
+        const std::uint64_t cached = weld[edgeSlot[edge]];
+        const std::uint32_t index =
+            static_cast<std::uint32_t>(cached >> 32) == generation
+                ? static_cast<std::uint32_t>(cached)
+                : EdgeVertex(base, edge, 3 * base + edgeSlot[edge], position, blue, haveBlue, gen);
         _triangles.push_back(index);
     }
 }
@@ -345,9 +372,10 @@ std::uint32_t VoxelChunk::EdgeVertex(int base, int edge, int slot, const glm::iv
     } else if (vertex == q + _chunkCentre) {
         weld = 3 * kSampleCount + base + kCornerOffset[b];
     }
+    const std::uint64_t stamp = static_cast<std::uint64_t>(_weldGeneration) << 32;
     std::uint32_t index;
-    if (weld != slot && _weldStamp[weld] == _weldGeneration) {
-        index = static_cast<std::uint32_t>(_weldIndex[weld]);
+    if (weld != slot && (_weld[weld] >> 32) == _weldGeneration) {
+        index = static_cast<std::uint32_t>(_weld[weld]);
     } else {
         // The temperature key depends on the cube alone: read once per cube that makes vertices.
         if (!haveBlue) {
@@ -355,13 +383,11 @@ std::uint32_t VoxelChunk::EdgeVertex(int base, int edge, int slot, const glm::iv
             haveBlue = true;
         }
         index = static_cast<std::uint32_t>(_vertsCount++);
-        _weldStamp[weld] = _weldGeneration;
-        _weldIndex[weld] = static_cast<std::int32_t>(index);
+        _weld[weld] = stamp | index;
         _vertTemperature.push_back(blue);
         _vertices.push_back(vertex);
     }
-    _weldStamp[slot] = _weldGeneration;
-    _weldIndex[slot] = static_cast<std::int32_t>(index);
+    _weld[slot] = stamp | index;
     return index;
 }
 

@@ -168,8 +168,8 @@ class VoxelChunk : public wb::Component {
     // generation so a build never has to clear it. An edge slot caches its crossing's vertex even when that
     // vertex landed on a corner, so each crossing is interpolated once a build.
     static constexpr int kWeldSlots = 4 * kSampleCount;
-    std::vector<std::int32_t> _weldIndex;
-    std::vector<std::uint32_t> _weldStamp;
+    // Each slot holds its generation in the high 32 bits and its vertex index in the low 32.
+    std::vector<std::uint64_t> _weld;
     std::uint32_t _weldGeneration = 0;
     std::vector<float> _vertTemperature;  // blue of each vertex, kept for repainting
 
