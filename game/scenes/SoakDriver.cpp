@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -40,6 +41,8 @@ struct State {
     long errorsAtStart = -1;
     std::size_t maxLive = 0;
     std::vector<std::size_t> liveBeforeReset;
+    // The same counts by the planet shown, since each planet has its own number of objects.
+    std::map<std::string, std::vector<std::size_t>> liveBeforeResetByPlanet;
     long stuckFrames = 0;
     double lastTime = -1;
     long frames = 0;
@@ -77,6 +80,13 @@ double residentMegabytes() {
     if (!(statm >> pagesTotal >> pagesResident)) return 0;
     return static_cast<double>(pagesResident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) /
            (1024.0 * 1024.0);
+}
+
+void noteBeforeReset(State& s, const PlanetController& pc) {
+    s.liveBeforeReset.push_back(wb::Object::liveCount());
+    s.rssBeforeReset.push_back(residentMegabytes());
+    const std::string planet = pc._currentPlanet ? pc._currentPlanet->planetName : std::string("(none)");
+    s.liveBeforeResetByPlanet[planet].push_back(wb::Object::liveCount());
 }
 
 Achievements generationRecord(long g) {
@@ -251,8 +261,7 @@ void SoakDriver::action(int) {
             break;
         case 2:
             if (pc) {
-                s.liveBeforeReset.push_back(wb::Object::liveCount());
-                s.rssBeforeReset.push_back(residentMegabytes());
+                noteBeforeReset(s, *pc);
                 ++s.resets;
                 pc->ResetPlanet();
             }
@@ -264,8 +273,7 @@ void SoakDriver::action(int) {
                     const std::string& n =
                         names[static_cast<std::size_t>(wb::Random::range(0, static_cast<int>(names.size())))];
                     if (PlanetRef p = game::findPlanetByName(n)) {
-                        s.liveBeforeReset.push_back(wb::Object::liveCount());
-                        s.rssBeforeReset.push_back(residentMegabytes());
+                        noteBeforeReset(s, *pc);
                         pc->SetPlanet(p);
                     }
                 }
@@ -317,6 +325,7 @@ nlohmann::json SoakDriver::report() {
     j["liveObjects"] = wb::Object::liveCount();
     j["maxLiveObjects"] = s.maxLive;
     j["liveBeforeReset"] = s.liveBeforeReset;
+    j["liveBeforeResetByPlanet"] = s.liveBeforeResetByPlanet;
     j["stuckFrames"] = s.stuckFrames;
     j["gameSeconds"] = wb::Time::time();
     j["simulatedSeconds"] = wb::Time::unscaledTime();
