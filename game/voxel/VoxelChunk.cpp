@@ -54,6 +54,14 @@ const std::array<int, 12>& edgeSlotOffsets() {
     return offsets;
 }
 
+// The weld slots of the chunk being meshed (see VoxelChunk.h): generation in the high 16 bits, vertex index
+// (below 3 * 1331, as 16-bit meshes need) in the low 16.
+struct WeldSlots {
+    std::array<std::uint32_t, 4 * VoxelChunk::kSampleCount> slots{};
+    std::uint32_t generation = 0;
+};
+WeldSlots gWeld;
+
 // One bit per sample, in storage order: set when the density is above the iso level (NaN is not).
 void airMask(const float* density, std::uint64_t* bits) {
     int i = 0;
@@ -98,8 +106,6 @@ void VoxelChunk::Spawn(int size, WorldGenerator* worldGenerator) {
     _cube.fill(0.0f);
     _density.assign(kSampleCount, 0.0f);
     _voxelAlive.assign(kSampleCount, 0);
-    _weld.assign(kWeldSlots, 0);
-    _weldGeneration = 0;
     // Worst case is one vertex per grid edge; reserving it keeps meshing free of allocation.
     const std::size_t maxVerts = 3 * kSampleCount;
     _vertices.reserve(maxVerts);
@@ -242,10 +248,10 @@ void VoxelChunk::PopulateCubeEarth(int index, const glm::vec3&, const glm::vec3&
 // ---- Meshing ----
 
 void VoxelChunk::ClearMeshData() {
-    ++_weldGeneration;
-    if (_weldGeneration == 0) {  // wrapped: old stamps could collide with the new generation
-        std::fill(_weld.begin(), _weld.end(), std::uint64_t{0});
-        _weldGeneration = 1;
+    gWeld.generation = (gWeld.generation + 1) & 0xFFFFu;
+    if (gWeld.generation == 0) {  // wrapped: old stamps could collide with the new generation
+        gWeld.slots.fill(0u);
+        gWeld.generation = 1;
     }
     _vertices.clear();
     _triangles.clear();
@@ -338,15 +344,15 @@ void VoxelChunk::MarchCube(int base, int configuration, const glm::ivec3& positi
                            const WorldGenerator* gen) {
     const LookupTables::Row& row = LookupTables::TriangleTable[configuration];
     const std::array<int, 12>& edgeSlot = edgeSlotOffsets();
-    const std::uint64_t* weld = _weld.data() + 3 * base;
-    const std::uint32_t generation = _weldGeneration;
+    const std::uint32_t* weld = gWeld.slots.data() + 3 * base;
+    const std::uint32_t generation = gWeld.generation;
     float blue = 0.0f;
     bool haveBlue = false;
     for (const int edge : row) {
-        const std::uint64_t cached = weld[edgeSlot[edge]];
+        const std::uint32_t cached = weld[edgeSlot[edge]];
         const std::uint32_t index =
-            static_cast<std::uint32_t>(cached >> 32) == generation
-                ? static_cast<std::uint32_t>(cached)
+            (cached >> 16) == generation
+                ? (cached & 0xFFFFu)
                 : EdgeVertex(base, edge, 3 * base + edgeSlot[edge], position, blue, haveBlue, gen);
         _triangles.push_back(index);
     }
@@ -372,10 +378,10 @@ std::uint32_t VoxelChunk::EdgeVertex(int base, int edge, int slot, const glm::iv
     } else if (vertex == q + _chunkCentre) {
         weld = 3 * kSampleCount + base + kCornerOffset[b];
     }
-    const std::uint64_t stamp = static_cast<std::uint64_t>(_weldGeneration) << 32;
+    const std::uint32_t stamp = gWeld.generation << 16;
     std::uint32_t index;
-    if (weld != slot && (_weld[weld] >> 32) == _weldGeneration) {
-        index = static_cast<std::uint32_t>(_weld[weld]);
+    if (weld != slot && (gWeld.slots[weld] >> 16) == gWeld.generation) {
+        index = gWeld.slots[weld] & 0xFFFFu;
     } else {
         // The temperature key depends on the cube alone: read once per cube that makes vertices.
         if (!haveBlue) {
@@ -383,11 +389,11 @@ std::uint32_t VoxelChunk::EdgeVertex(int base, int edge, int slot, const glm::iv
             haveBlue = true;
         }
         index = static_cast<std::uint32_t>(_vertsCount++);
-        _weld[weld] = stamp | index;
+        gWeld.slots[weld] = stamp | index;
         _vertTemperature.push_back(blue);
         _vertices.push_back(vertex);
     }
-    _weld[slot] = stamp | index;
+    gWeld.slots[slot] = stamp | index;
     return index;
 }
 

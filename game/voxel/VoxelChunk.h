@@ -164,13 +164,11 @@ class VoxelChunk : public wb::Component {
     // the next, so colours match across seams.
     glm::ivec3 TemperatureKey(const glm::ivec3& local) const;
 
-    // Vertex welding: one slot per sample corner and per grid edge (three per sample), stamped with the build
-    // generation so a build never has to clear it. An edge slot caches its crossing's vertex even when that
-    // vertex landed on a corner, so each crossing is interpolated once a build.
+    // Vertex welding: one slot per sample corner and per grid edge (three per sample). The slots live in one
+    // table shared by every chunk (meshing runs one chunk at a time), stamped with a build generation so a
+    // build never has to clear them and stays in cache from one chunk to the next. An edge slot caches its
+    // crossing's vertex even when that vertex landed on a corner, so each crossing is interpolated once.
     static constexpr int kWeldSlots = 4 * kSampleCount;
-    // Each slot holds its generation in the high 32 bits and its vertex index in the low 32.
-    std::vector<std::uint64_t> _weld;
-    std::uint32_t _weldGeneration = 0;
     std::vector<float> _vertTemperature;  // blue of each vertex, kept for repainting
 
     // Per-octant sums of an apocalypse.
