@@ -295,10 +295,4 @@ constexpr std::array<LookupTables::Row, 256> buildRows() {
 const glm::ivec3 LookupTables::CornerTable[8] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
                                                  {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
 
-const int LookupTables::CornerTableInt[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
-                                                {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
-
-const int LookupTables::EdgeIndexes[12][2] = {{0, 1}, {1, 2}, {3, 2}, {0, 3}, {4, 5}, {5, 6},
-                                              {7, 6}, {4, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
-
 const std::array<LookupTables::Row, 256> LookupTables::TriangleTable = buildRows();

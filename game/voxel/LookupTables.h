@@ -29,9 +29,11 @@ struct LookupTables {
     /// Offset of each corner from the cube's first corner.
     static const glm::ivec3 CornerTable[8];
     /// The same offsets as arrays of three integers.
-    static const int CornerTableInt[8][3];
+    static constexpr int CornerTableInt[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                                                 {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
     /// The two corners of each edge; the first corner is always the lower one along the edge's axis.
-    static const int EdgeIndexes[12][2];
+    static constexpr int EdgeIndexes[12][2] = {{0, 1}, {1, 2}, {3, 2}, {0, 3}, {4, 5}, {5, 6},
+                                               {7, 6}, {4, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
     /// Edges of the triangles of each of the 256 cube configurations (bit i set: corner i is air).
     static const std::array<Row, 256> TriangleTable;
 };

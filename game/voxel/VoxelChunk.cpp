@@ -38,29 +38,46 @@ constexpr std::array<int, 8> kCornerOffset = {
     sampleIndex(0, 0, 0), sampleIndex(1, 0, 0), sampleIndex(1, 1, 0), sampleIndex(0, 1, 0),
     sampleIndex(0, 0, 1), sampleIndex(1, 0, 1), sampleIndex(1, 1, 1), sampleIndex(0, 1, 1)};
 
-// Weld-slot offset of each cube edge from three times the cube's first sample: the edge's lower corner
-// times three plus its axis.
-const std::array<int, 12>& edgeSlotOffsets() {
-    static const std::array<int, 12> offsets = [] {
-        std::array<int, 12> o{};
-        for (int e = 0; e < 12; ++e) {
-            const glm::ivec3 ca = LookupTables::CornerTable[LookupTables::EdgeIndexes[e][0]];
-            const glm::ivec3 cb = LookupTables::CornerTable[LookupTables::EdgeIndexes[e][1]];
-            const int axis = cb.x != ca.x ? 0 : (cb.y != ca.y ? 1 : 2);
-            o[e] = 3 * sampleIndex(ca.x, ca.y, ca.z) + axis;
-        }
-        return o;
-    }();
-    return offsets;
-}
-
-// The weld slots of the chunk being meshed (see VoxelChunk.h): generation in the high 16 bits, vertex index
-// (below 3 * 1331, as 16-bit meshes need) in the low 16.
-struct WeldSlots {
-    std::array<std::uint32_t, 4 * VoxelChunk::kSampleCount> slots{};
-    std::uint32_t generation = 0;
+// One cube edge as the mesher walks it: sample offsets of its two corners from the cube's first sample, its
+// weld slot relative to three times that sample (lower corner times three plus the axis), and the corner
+// positions within the cube.
+struct CubeEdge {
+    int offsetA, offsetB, slot;
+    int ax, ay, az, bx, by, bz;
 };
-WeldSlots gWeld;
+
+constexpr CubeEdge cubeEdge(int e) {
+    const int* a = LookupTables::CornerTableInt[LookupTables::EdgeIndexes[e][0]];
+    const int* b = LookupTables::CornerTableInt[LookupTables::EdgeIndexes[e][1]];
+    const int axis = b[0] != a[0] ? 0 : (b[1] != a[1] ? 1 : 2);
+    return CubeEdge{sampleIndex(a[0], a[1], a[2]),
+                    sampleIndex(b[0], b[1], b[2]),
+                    3 * sampleIndex(a[0], a[1], a[2]) + axis,
+                    a[0],
+                    a[1],
+                    a[2],
+                    b[0],
+                    b[1],
+                    b[2]};
+}
+constexpr std::array<CubeEdge, 12> kCubeEdges = {cubeEdge(0), cubeEdge(1), cubeEdge(2),  cubeEdge(3),
+                                                 cubeEdge(4), cubeEdge(5), cubeEdge(6),  cubeEdge(7),
+                                                 cubeEdge(8), cubeEdge(9), cubeEdge(10), cubeEdge(11)};
+
+// What meshing one chunk needs beyond the chunk itself, shared by every chunk (meshing runs one chunk at a
+// time, so it stays in cache from one chunk to the next): the weld slots (see VoxelChunk.h), generation in
+// the high 16 bits and vertex index (below 3 * 1331, as 16-bit meshes need) in the low 16, and the output
+// the mesher writes before it is handed to the chunk's vectors in one copy each.
+constexpr int kMaxVertices = 3 * VoxelChunk::kSampleCount;
+constexpr int kMaxIndices = 15 * kCubesPerAxis * kCubesPerAxis * kCubesPerAxis;
+struct MeshScratch {
+    std::array<std::uint32_t, 4 * VoxelChunk::kSampleCount> weld{};
+    std::uint32_t generation = 0;
+    std::array<glm::vec3, kMaxVertices> vertices;
+    std::array<float, kMaxVertices> temperatures;
+    std::array<std::uint32_t, kMaxIndices> indices;
+};
+MeshScratch gScratch;
 
 // One bit per sample, in storage order: set when the density is above the iso level (NaN is not).
 void airMask(const float* density, std::uint64_t* bits) {
@@ -248,10 +265,10 @@ void VoxelChunk::PopulateCubeEarth(int index, const glm::vec3&, const glm::vec3&
 // ---- Meshing ----
 
 void VoxelChunk::ClearMeshData() {
-    gWeld.generation = (gWeld.generation + 1) & 0xFFFFu;
-    if (gWeld.generation == 0) {  // wrapped: old stamps could collide with the new generation
-        gWeld.slots.fill(0u);
-        gWeld.generation = 1;
+    gScratch.generation = (gScratch.generation + 1) & 0xFFFFu;
+    if (gScratch.generation == 0) {  // wrapped: old stamps could collide with the new generation
+        gScratch.weld.fill(0u);
+        gScratch.generation = 1;
     }
     _vertices.clear();
     _triangles.clear();
@@ -299,7 +316,20 @@ void VoxelChunk::MarchChunk(const WorldGenerator* gen) {
     }
     if (anyAir == 0 || allAir == kAllAir) return;  // no sign change anywhere: nothing to mesh
 
+    MeshScratch& out = gScratch;
+    std::uint32_t* const weld = out.weld.data();
+    const std::uint32_t generation = out.generation;
+    const std::uint32_t stamp = generation << 16;
+    glm::vec3* const vertices = out.vertices.data();
+    float* const temperatures = out.temperatures.data();
+    std::uint32_t* const indices = out.indices.data();
+    std::uint32_t vertexCount = 0;
+    int indexCount = 0;
+    const glm::vec3 chunkCentre = _chunkCentre;
+    const float surface = _terrainSurface;
+    const glm::ivec3 keyOffset = truncVec(_chunkCentre) - _coord;  // TemperatureKey, once for the chunk
     const std::uint8_t* alive = _voxelAlive.data();
+
     for (int x = 0; x < kCubesPerAxis; ++x) {
         for (int y = 0; y < kCubesPerAxis; ++y) {
             // The four sample rows around this row of cubes, in corner order 0..3 (4..7 are the same at z+1).
@@ -321,10 +351,58 @@ void VoxelChunk::MarchChunk(const WorldGenerator* gen) {
                                           (((r2 >> z) & 1u) << 2) | (((r3 >> z) & 1u) << 3);
                 const std::uint32_t high = ((r0 >> (z + 1)) & 1u) | (((r1 >> (z + 1)) & 1u) << 1) |
                                            (((r2 >> (z + 1)) & 1u) << 2) | (((r3 >> (z + 1)) & 1u) << 3);
-                MarchCube(base, static_cast<int>(low | (high << 4)), glm::ivec3(x, y, z), gen);
+                const LookupTables::Row& row = LookupTables::TriangleTable[low | (high << 4)];
+                const glm::ivec3 position(x, y, z);
+                std::uint32_t* const cubeWeld = weld + 3 * base;
+                float blue = 0.0f;
+                bool haveBlue = false;
+                for (const int edge : row) {
+                    const CubeEdge& e = kCubeEdges[static_cast<std::size_t>(edge)];
+                    const std::uint32_t cached = cubeWeld[e.slot];
+                    if ((cached >> 16) == generation) {
+                        indices[indexCount++] = cached & 0xFFFFu;
+                        continue;
+                    }
+                    // First time this lattice edge is met in this build: interpolate its crossing.
+                    const float da = density[base + e.offsetA];
+                    const float db = density[base + e.offsetB];
+                    const glm::vec3 pos(position);
+                    const glm::vec3 p = pos + glm::vec3(glm::ivec3(e.ax, e.ay, e.az));
+                    const glm::vec3 q = pos + glm::vec3(glm::ivec3(e.bx, e.by, e.bz));
+                    const float t = da == db ? surface : (surface - da) / (db - da);
+                    const glm::vec3 vertex = p + (q - p) * t + chunkCentre;
+                    // A vertex that lands exactly on a sample corner is shared by every edge meeting there;
+                    // otherwise it belongs to its edge alone.
+                    std::uint32_t* slot = cubeWeld + e.slot;
+                    if (vertex == p + chunkCentre) {
+                        slot = weld + 3 * kSampleCount + base + e.offsetA;
+                    } else if (vertex == q + chunkCentre) {
+                        slot = weld + 3 * kSampleCount + base + e.offsetB;
+                    }
+                    std::uint32_t index;
+                    if (slot != cubeWeld + e.slot && (*slot >> 16) == generation) {
+                        index = *slot & 0xFFFFu;
+                    } else {
+                        // The temperature key depends on the cube alone: read once per cube.
+                        if (!haveBlue) {
+                            blue = gen ? gen->TemperatureAt(position + keyOffset) : 0.0f;
+                            haveBlue = true;
+                        }
+                        index = vertexCount++;
+                        vertices[index] = vertex;
+                        temperatures[index] = blue;
+                        *slot = stamp | index;
+                    }
+                    cubeWeld[e.slot] = stamp | index;
+                    indices[indexCount++] = index;
+                }
             }
         }
     }
+    _vertices.assign(vertices, vertices + vertexCount);
+    _vertTemperature.assign(temperatures, temperatures + vertexCount);
+    _triangles.assign(indices, indices + indexCount);
+    _vertsCount = static_cast<int>(vertexCount);
 }
 
 void VoxelChunk::SampleTerrain(int x, int y, int z) {
@@ -338,63 +416,6 @@ int VoxelChunk::GetCubeConfiguration(const std::array<float, 8>& cube) {
     for (int i = 0; i < 8; ++i)
         if (cube[i] > 0.5f) configuration |= 1 << i;
     return configuration;
-}
-
-void VoxelChunk::MarchCube(int base, int configuration, const glm::ivec3& position,
-                           const WorldGenerator* gen) {
-    const LookupTables::Row& row = LookupTables::TriangleTable[configuration];
-    const std::array<int, 12>& edgeSlot = edgeSlotOffsets();
-    const std::uint32_t* weld = gWeld.slots.data() + 3 * base;
-    const std::uint32_t generation = gWeld.generation;
-    float blue = 0.0f;
-    bool haveBlue = false;
-    for (const int edge : row) {
-        const std::uint32_t cached = weld[edgeSlot[edge]];
-        const std::uint32_t index =
-            (cached >> 16) == generation
-                ? (cached & 0xFFFFu)
-                : EdgeVertex(base, edge, 3 * base + edgeSlot[edge], position, blue, haveBlue, gen);
-        _triangles.push_back(index);
-    }
-}
-
-std::uint32_t VoxelChunk::EdgeVertex(int base, int edge, int slot, const glm::ivec3& position, float& blue,
-                                     bool& haveBlue, const WorldGenerator* gen) {
-    const int a = LookupTables::EdgeIndexes[edge][0];
-    const int b = LookupTables::EdgeIndexes[edge][1];
-    const float da = _density[base + kCornerOffset[a]];
-    const float db = _density[base + kCornerOffset[b]];
-    const glm::vec3 pos(position);
-    const glm::vec3 p = pos + glm::vec3(LookupTables::CornerTable[a]);
-    const glm::vec3 q = pos + glm::vec3(LookupTables::CornerTable[b]);
-    const float t = da == db ? _terrainSurface : (_terrainSurface - da) / (db - da);
-    const glm::vec3 vertex = p + (q - p) * t + _chunkCentre;
-
-    // A vertex that lands exactly on a sample corner is shared by every edge meeting there; otherwise it
-    // belongs to its edge alone.
-    int weld = slot;
-    if (vertex == p + _chunkCentre) {
-        weld = 3 * kSampleCount + base + kCornerOffset[a];
-    } else if (vertex == q + _chunkCentre) {
-        weld = 3 * kSampleCount + base + kCornerOffset[b];
-    }
-    const std::uint32_t stamp = gWeld.generation << 16;
-    std::uint32_t index;
-    if (weld != slot && (gWeld.slots[weld] >> 16) == gWeld.generation) {
-        index = gWeld.slots[weld] & 0xFFFFu;
-    } else {
-        // The temperature key depends on the cube alone: read once per cube that makes vertices.
-        if (!haveBlue) {
-            blue = gen ? gen->TemperatureAt(TemperatureKey(position)) : 0.0f;
-            haveBlue = true;
-        }
-        index = static_cast<std::uint32_t>(_vertsCount++);
-        gWeld.slots[weld] = stamp | index;
-        _vertTemperature.push_back(blue);
-        _vertices.push_back(vertex);
-    }
-    gWeld.slots[slot] = stamp | index;
-    return index;
 }
 
 void VoxelChunk::BuildMesh() {

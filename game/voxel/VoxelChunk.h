@@ -145,12 +145,8 @@ class VoxelChunk : public wb::Component {
     // Marches every cube that crosses the surface: rows of cubes with no sign change are skipped whole
     // from per-row bit masks of the samples above the iso level.
     void MarchChunk(const WorldGenerator* gen);
-    void MarchCube(int base, int configuration, const glm::ivec3& position, const WorldGenerator* gen);
     void SampleTerrain(int x, int y, int z);
     static int GetCubeConfiguration(const std::array<float, 8>& cube);
-    // The vertex of one lattice edge crossing, interpolated and welded the first time the edge is met.
-    std::uint32_t EdgeVertex(int base, int edge, int slot, const glm::ivec3& position, float& blue,
-                             bool& haveBlue, const WorldGenerator* gen);
     void BuildMesh();
 
     // Debris.
