@@ -89,6 +89,10 @@ bool loadScript(const std::string& path, std::vector<ScriptedEvent>& out, std::s
         ev.x = e.value("x", 0.5);
         ev.y = e.value("y", 0.5);
         ev.finger = e.value("finger", 0);
+        if (ev.type == "key" && !(ev.x >= 0 && ev.x < static_cast<double>(SDL_NUM_SCANCODES))) {
+            error = "input event " + std::to_string(i) + " is a key event whose x is not a scancode";
+            return false;
+        }
         out.push_back(ev);
     }
     std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.frame < b.frame; });

@@ -69,6 +69,7 @@ TEST_F(RunnerTest, MalformedInputFilesAreClearErrorsWithExitCode2) {
                           Case{R"([{"frame": 1, "type": "up", "finger": -1}])", "a finger from 0 to 31"},
                           Case{R"([{"frame": 18446744073709551615, "type": "up"}])", "has a frame outside"},
                           Case{R"([{"frame": -3, "type": "up"}])", "has a frame outside"},
+                          Case{R"([{"frame": 1, "type": "key", "x": 1e300, "y": 1}])", "x is not a scancode"},
                           Case{R"({"frame": 1})", "is not a JSON array"}}) {
         const std::string file = dir + "/input.json";
         std::ofstream(file) << c.events;
