@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -43,7 +44,7 @@ constexpr std::array<int, 8> kCornerOffset = {
 // positions within the cube.
 struct CubeEdge {
     int offsetA, offsetB, slot;
-    int ax, ay, az, bx, by, bz;
+    int ax, ay, az, axis;
 };
 
 constexpr CubeEdge cubeEdge(int e) {
@@ -56,13 +57,20 @@ constexpr CubeEdge cubeEdge(int e) {
                     a[0],
                     a[1],
                     a[2],
-                    b[0],
-                    b[1],
-                    b[2]};
+                    axis};
 }
 constexpr std::array<CubeEdge, 12> kCubeEdges = {cubeEdge(0), cubeEdge(1), cubeEdge(2),  cubeEdge(3),
                                                  cubeEdge(4), cubeEdge(5), cubeEdge(6),  cubeEdge(7),
                                                  cubeEdge(8), cubeEdge(9), cubeEdge(10), cubeEdge(11)};
+
+// Bit i of the index moved to bit 4i: spreads six bits of a sample row over six cube-configuration nibbles.
+constexpr std::array<std::uint32_t, 64> kSpread = [] {
+    std::array<std::uint32_t, 64> table{};
+    for (std::uint32_t v = 0; v < 64; ++v)
+        for (int i = 0; i < 6; ++i)
+            table[v] |= ((v >> i) & 1u) << (4 * i);
+    return table;
+}();
 
 // What meshing one chunk needs beyond the chunk itself, shared by every chunk (meshing runs one chunk at a
 // time, so it stays in cache from one chunk to the next): the weld slots (see VoxelChunk.h), generation in
@@ -294,6 +302,7 @@ void VoxelChunk::MarchChunk(const WorldGenerator* gen) {
     const float* density = _density.data();
     airMask(density, airBits.data());
     std::array<std::uint32_t, kSamples * kSamples> rows;
+    std::array<std::uint64_t, kSamples * kSamples> spread;  // bit z of a row at bit 4z
     std::uint32_t anyAir = 0, allAir = kAllAir;
     for (int r = 0; r < kSamples * kSamples; ++r) {
         const int bit = r * kSamples;
@@ -302,6 +311,7 @@ void VoxelChunk::MarchChunk(const WorldGenerator* gen) {
         if (shift > 64 - kSamples) v |= airBits[word + 1] << (64 - shift);
         const std::uint32_t bits = static_cast<std::uint32_t>(v) & kAllAir;
         rows[r] = bits;
+        spread[r] = kSpread[bits & 63u] | (static_cast<std::uint64_t>(kSpread[bits >> 6]) << 24);
         anyAir |= bits;
         allAir &= bits;
     }
@@ -341,17 +351,18 @@ void VoxelChunk::MarchChunk(const WorldGenerator* gen) {
             const std::uint32_t all = r0 & r1 & r2 & r3;
             // Cube z has an air corner when any row has air at z or z+1, and is all air when every row has.
             std::uint32_t mixed = (any | (any >> 1)) & ~(all & (all >> 1)) & ((1u << kCubesPerAxis) - 1u);
+            if (mixed == 0) continue;
+            // Nibble z: corners 0..3 of cube z; the next nibble holds its corners 4..7.
+            const std::uint64_t faces = spread[x * kSamples + y] | (spread[(x + 1) * kSamples + y] << 1) |
+                                        (spread[(x + 1) * kSamples + y + 1] << 2) |
+                                        (spread[x * kSamples + y + 1] << 3);
             const int rowBase = sampleIndex(x, y, 0);
             while (mixed != 0) {
                 const int z = __builtin_ctz(mixed);
                 mixed &= mixed - 1;
                 const int base = rowBase + z;
                 if (!alive[base]) continue;
-                const std::uint32_t low = ((r0 >> z) & 1u) | (((r1 >> z) & 1u) << 1) |
-                                          (((r2 >> z) & 1u) << 2) | (((r3 >> z) & 1u) << 3);
-                const std::uint32_t high = ((r0 >> (z + 1)) & 1u) | (((r1 >> (z + 1)) & 1u) << 1) |
-                                           (((r2 >> (z + 1)) & 1u) << 2) | (((r3 >> (z + 1)) & 1u) << 3);
-                const LookupTables::Row& row = LookupTables::TriangleTable[low | (high << 4)];
+                const LookupTables::Row& row = LookupTables::TriangleTable[(faces >> (4 * z)) & 0xFFu];
                 const glm::ivec3 position(x, y, z);
                 std::uint32_t* const cubeWeld = weld + 3 * base;
                 float blue = 0.0f;
@@ -366,11 +377,20 @@ void VoxelChunk::MarchChunk(const WorldGenerator* gen) {
                     // First time this lattice edge is met in this build: interpolate its crossing.
                     const float da = density[base + e.offsetA];
                     const float db = density[base + e.offsetB];
-                    const glm::vec3 pos(position);
-                    const glm::vec3 p = pos + glm::vec3(glm::ivec3(e.ax, e.ay, e.az));
-                    const glm::vec3 q = pos + glm::vec3(glm::ivec3(e.bx, e.by, e.bz));
+                    // p + (q - p) * t + centre, with p and q the edge's corners: q - p is one along the
+                    // edge's axis and zero across it, so for a finite t the coordinates across the edge are
+                    // p's plus the centre's, exactly.
+                    const glm::vec3 p(position + glm::ivec3(e.ax, e.ay, e.az));
+                    glm::vec3 q = p;
+                    q[e.axis] += 1.0f;
                     const float t = da == db ? surface : (surface - da) / (db - da);
-                    const glm::vec3 vertex = p + (q - p) * t + chunkCentre;
+                    glm::vec3 vertex;
+                    if (t - t == 0.0f) {
+                        vertex = p + chunkCentre;
+                        vertex[e.axis] = (p[e.axis] + t) + chunkCentre[e.axis];
+                    } else {
+                        vertex = p + (q - p) * t + chunkCentre;
+                    }
                     // A vertex that lands exactly on a sample corner is shared by every edge meeting there;
                     // otherwise it belongs to its edge alone.
                     std::uint32_t* slot = cubeWeld + e.slot;
@@ -457,18 +477,48 @@ void VoxelChunk::Impact(const glm::vec3& pos, float brushSize, float amplitude) 
 }
 
 void VoxelChunk::PaintImpacts() {
-    // Only slots that can contribute are walked per vertex.
+    // Only slots that can contribute are walked per vertex: live ones whose sphere reaches the box around
+    // the vertices. The tests against the box and against each vertex's squared distance keep a margin far
+    // above rounding, so only slots and vertices that could never pass the exact test are left out.
     std::array<int, kImpactSlots> live{};
+    std::array<double, kImpactSlots> reachSquared{};
     int liveCount = 0;
     for (int i = 0; i < kImpactSlots; ++i)
         if (_impactAmount[i] >= 0.0f && _impactDistance[i] > 0.0f) live[liveCount++] = i;
     const std::size_t n = _vertColour.size();
+    if (liveCount > 0 && n > 0) {
+        glm::vec3 lo(std::numeric_limits<float>::infinity());
+        glm::vec3 hi(-std::numeric_limits<float>::infinity());
+        for (std::size_t v = 0; v < n; ++v) {
+            lo = glm::min(lo, _vertices[v]);
+            hi = glm::max(hi, _vertices[v]);
+        }
+        int kept = 0;
+        for (int k = 0; k < liveCount; ++k) {
+            const int i = live[k];
+            double gap = 0.0;
+            for (int a = 0; a < 3; ++a) {
+                const double c = _impactPos[i][a];
+                const double d = c < lo[a] ? static_cast<double>(lo[a]) - c
+                                           : (c > hi[a] ? c - static_cast<double>(hi[a]) : 0.0);
+                gap += d * d;
+            }
+            const double reach = static_cast<double>(_impactDistance[i]) * 1.001 + 1e-6;
+            if (gap > reach * reach) continue;  // no vertex can be within the radius
+            live[kept] = i;
+            reachSquared[kept] = reach * reach;
+            ++kept;
+        }
+        liveCount = kept;
+    }
     for (std::size_t v = 0; v < n; ++v) {
         const float blue = _vertTemperature[v];
         glm::vec4 colour(0.0f, 0.0f, blue, 1.0f);
         if (blue > 0.0f) {
             for (int k = 0; k < liveCount; ++k) {
                 const int i = live[k];
+                const glm::vec3 offset = _vertices[v] - _impactPos[i];
+                if (static_cast<double>(glm::dot(offset, offset)) > reachSquared[k]) continue;
                 const float distance = glm::distance(_vertices[v], _impactPos[i]);
                 if (distance < _impactDistance[i])
                     colour += glm::vec4(_impactAmount[i] * (1.0f - distance / _impactDistance[i]), 0.0f, 0.0f,
