@@ -72,6 +72,30 @@ constexpr std::array<std::uint32_t, 64> kSpread = [] {
     return table;
 }();
 
+// A row of the triangle table with each edge's weld-slot offset beside it, so a cube's cached crossings are
+// found with one load each.
+struct ConfigurationSlots {
+    std::array<std::int16_t, 15> slot;
+    std::array<std::uint8_t, 15> edge;
+    int count;
+};
+
+const std::array<ConfigurationSlots, 256>& configurationSlots() {
+    static const std::array<ConfigurationSlots, 256> table = [] {
+        std::array<ConfigurationSlots, 256> t{};
+        for (int c = 0; c < 256; ++c) {
+            const LookupTables::Row& row = LookupTables::TriangleTable[static_cast<std::size_t>(c)];
+            t[c].count = row.size();
+            for (int k = 0; k < row.size(); ++k) {
+                t[c].edge[k] = static_cast<std::uint8_t>(row[k]);
+                t[c].slot[k] = static_cast<std::int16_t>(kCubeEdges[static_cast<std::size_t>(row[k])].slot);
+            }
+        }
+        return t;
+    }();
+    return table;
+}
+
 // What meshing one chunk needs beyond the chunk itself, shared by every chunk (meshing runs one chunk at a
 // time, so it stays in cache from one chunk to the next): the weld slots (see VoxelChunk.h), generation in
 // the high 16 bits and vertex index (below 3 * 1331, as 16-bit meshes need) in the low 16, and the output
@@ -339,6 +363,7 @@ void VoxelChunk::MarchChunk(const WorldGenerator* gen) {
     const float surface = _terrainSurface;
     const glm::ivec3 keyOffset = truncVec(_chunkCentre) - _coord;  // TemperatureKey, once for the chunk
     const std::uint8_t* alive = _voxelAlive.data();
+    const std::array<ConfigurationSlots, 256>& slotTable = configurationSlots();
 
     for (int x = 0; x < kCubesPerAxis; ++x) {
         for (int y = 0; y < kCubesPerAxis; ++y) {
@@ -362,18 +387,18 @@ void VoxelChunk::MarchChunk(const WorldGenerator* gen) {
                 mixed &= mixed - 1;
                 const int base = rowBase + z;
                 if (!alive[base]) continue;
-                const LookupTables::Row& row = LookupTables::TriangleTable[(faces >> (4 * z)) & 0xFFu];
+                const ConfigurationSlots& row = slotTable[(faces >> (4 * z)) & 0xFFu];
                 const glm::ivec3 position(x, y, z);
                 std::uint32_t* const cubeWeld = weld + 3 * base;
                 float blue = 0.0f;
                 bool haveBlue = false;
-                for (const int edge : row) {
-                    const CubeEdge& e = kCubeEdges[static_cast<std::size_t>(edge)];
-                    const std::uint32_t cached = cubeWeld[e.slot];
+                for (int k = 0; k < row.count; ++k) {
+                    const std::uint32_t cached = cubeWeld[row.slot[k]];
                     if ((cached >> 16) == generation) {
                         indices[indexCount++] = cached & 0xFFFFu;
                         continue;
                     }
+                    const CubeEdge& e = kCubeEdges[row.edge[k]];
                     // First time this lattice edge is met in this build: interpolate its crossing.
                     const float da = density[base + e.offsetA];
                     const float db = density[base + e.offsetB];
