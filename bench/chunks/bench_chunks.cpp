@@ -206,7 +206,7 @@ void BM_Mesh_VTK_Noise11(benchmark::State& state) {
 // ---- Fill and re-mesh as the game runs them ----
 
 // Fill and mesh of one surface chunk (PopulateChunk always meshes what it filled).
-void BM_ChunkFillAndMesh(benchmark::State& state) {
+void BM_Chunks_FillAndMesh(benchmark::State& state) {
     bench::Planet planet(false);
     VoxelChunk& chunk = planet.surfaceChunk();
     const glm::vec3 centre = planet.gen->CentreFromCoord(chunk._coord);
@@ -259,5 +259,5 @@ BENCHMARK(BM_Mesh_VTK_Planet)
 BENCHMARK(BM_Mesh_VTK_Sphere33)->Unit(benchmark::kMicrosecond)->Apply(bench::percentiles);
 BENCHMARK(BM_Mesh_VTK_Noise11)->Unit(benchmark::kMicrosecond)->Apply(bench::percentiles);
 #endif
-BENCHMARK(BM_ChunkFillAndMesh)->Unit(benchmark::kMicrosecond)->Apply(bench::percentiles);
+BENCHMARK(BM_Chunks_FillAndMesh)->Unit(benchmark::kMicrosecond)->Apply(bench::percentiles);
 BENCHMARK(BM_RemeshDirty)->Arg(1)->Arg(4)->Arg(27)->Unit(benchmark::kMicrosecond)->Apply(bench::percentiles);
