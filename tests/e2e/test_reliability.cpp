@@ -10,7 +10,6 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <random>
-#include <regex>
 #include <thread>
 
 #include "tests/support/Run.h"
@@ -48,11 +47,14 @@ struct KillRun : ::testing::Test {
 
     // The last generation the killed run reported as committed, or -1.
     static long lastReported(const std::string& output) {
-        static const std::regex line("soak: saved generation ([0-9]+)\n");
+        static const std::string prefix = "soak: saved generation ";
         long last = -1;
-        for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator();
-             ++it)
-            last = std::stol((*it)[1]);
+        for (std::size_t at = output.find(prefix); at != std::string::npos;
+             at = output.find(prefix, at + 1)) {
+            const std::size_t end = output.find('\n', at);
+            if (end == std::string::npos) break;  // a line cut short by the kill
+            last = std::stol(output.substr(at + prefix.size(), end - at - prefix.size()));
+        }
         return last;
     }
 
