@@ -313,6 +313,8 @@ int runApplication(int argc, const char* const* argv, const GameDescription& gam
         if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0) Screen::setDpi(ddpi);
     }
 
+    // Opening the sound device takes a few milliseconds; do it now rather than on the first shot.
+    AudioDevice::instance();
     Time::reset();
     if (game.onStarted) game.onStarted();
     SceneManager::loadSceneNow(scene);

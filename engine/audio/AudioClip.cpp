@@ -276,10 +276,15 @@ std::shared_ptr<const AudioClip> emptyClip(std::string name) {
 }
 
 bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    // One read of the known size: a byte-at-a-time copy was a visible stall on a salvo's first frame.
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    bytes.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (size > 0) in.read(reinterpret_cast<char*>(bytes.data()), size);
+    return static_cast<bool>(in) || in.eof();
 }
 
 std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>>& cache() {

@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -30,6 +31,23 @@ void Canvas::awake() {
     // A canvas needs pointer routing and drawing in its scene.
     scene().system<EventSystem>();
     scene().system<UiRenderer>();
+}
+
+namespace {
+std::vector<Canvas*>& liveCanvases() {
+    static std::vector<Canvas*> v;
+    return v;
+}
+}  // namespace
+
+const std::vector<Canvas*>& Canvas::live() {
+    return liveCanvases();
+}
+void Canvas::onEnable() {
+    liveCanvases().push_back(this);
+}
+void Canvas::onDisable() {
+    std::erase(liveCanvases(), this);
 }
 
 void Canvas::onSceneMoved(Scene&, Scene& to) {

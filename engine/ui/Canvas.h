@@ -3,6 +3,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <vector>
 
 #include "engine/core/Component.h"
 
@@ -23,7 +24,12 @@ class Canvas : public Component {
     glm::vec2 size() const;
 
     void awake() override;
+    void onEnable() override;
+    void onDisable() override;
     void onSceneMoved(Scene& from, Scene& to) override;
+
+    /// Every enabled canvas of every scene, in the order they were enabled.
+    static const std::vector<Canvas*>& live();
 };
 
 /// Keeps its rectangle inside the screen's safe area (notches, rounded corners).

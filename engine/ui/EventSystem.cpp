@@ -22,10 +22,8 @@ std::vector<EventSystem*>& systems() {
 
 // Every canvas of every scene, topmost first.
 std::vector<Canvas*> canvasesTopFirst() {
-    std::vector<Canvas*> all;
-    if (Scene* a = SceneManager::activeScene()) all = a->findObjectsOfType<Canvas>();
-    auto p = SceneManager::persistentScene().findObjectsOfType<Canvas>();
-    all.insert(all.end(), p.begin(), p.end());
+    // Canvases register themselves while enabled, so this is no scene-wide search.
+    std::vector<Canvas*> all = Canvas::live();
     std::stable_sort(all.begin(), all.end(),
                      [](Canvas* x, Canvas* y) { return x->sortingOrder > y->sortingOrder; });
     return all;

@@ -118,6 +118,15 @@ void StatusHud::update() {
 }
 
 void StatusHud::refresh() {
+    // Rebuild the texts only when something they show has changed.
+    const std::string key =
+        std::to_string(PlanetController::_popCount) + "/" +
+        std::to_string(PlanetController::_killedPopCount) + "/" +
+        std::to_string(WeaponController::_weaponIndex) + "/" +
+        std::to_string(reinterpret_cast<std::uintptr_t>(PlanetController::_currentPlanetStatic.get())) + "/" +
+        std::to_string(wb::UiText::languageVersion());
+    if (key == state_) return;
+    state_ = key;
     if (wb::Text* t = populationText.get())
         t->text =
             localised("HUD_POPULATION", "Population") + "  " + FormatPeople(PlanetController::_popCount);

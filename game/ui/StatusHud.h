@@ -44,4 +44,5 @@ class StatusHud : public wb::Component {
     std::string localised(const std::string& key, const std::string& fallback) const;
     void refresh();
     std::string shown_;
+    std::string state_;  // what the texts were last built from
 };
