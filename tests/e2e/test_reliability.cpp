@@ -22,8 +22,11 @@ struct KillRun : ::testing::Test {
     void SetUp() override { dir = wbtest::makeTempDir("wb-kill"); }
     void TearDown() override { run("rm -rf '" + dir + "'"); }
 
-    // Starts the game saving every frame with its output going to log, and kills it after delay.
-    void runAndKill(std::chrono::milliseconds delay, const std::string& log) {
+    // Starts the game saving every frame with its output going to log, and kills it delay after it
+    // starts or, with afterFirstSave, delay after it reports its first save (start-up time varies
+    // a lot between builds).
+    void runAndKill(std::chrono::milliseconds delay, bool afterFirstSave, const std::string& log) {
+        ::unlink(log.c_str());  // so the wait below cannot read the last round's log
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
@@ -36,6 +39,10 @@ struct KillRun : ::testing::Test {
                     "planet", "--soak", "--seed", "5", "--frames", "100000", static_cast<char*>(nullptr));
             ::_exit(127);
         }
+        const auto started = std::chrono::steady_clock::now();
+        while (afterFirstSave && lastReported(wbtest::readFile(log)) < 0 &&
+               std::chrono::steady_clock::now() - started < std::chrono::seconds(120))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         std::this_thread::sleep_for(delay);
         ::kill(pid, SIGKILL);
         int status = 0;
@@ -77,15 +84,15 @@ TEST_F(KillRun, EverySaveBeforeAKillSurvivesIt) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("kill times drawn with seed " + std::to_string(seed));
     std::mt19937 rng(seed);
-    // From before the first frame (killed while starting) to well into the saving.
-    std::uniform_int_distribution<int> delayMs(150, 3500);
+    // Every fourth kill from the start (often while the game is starting), the others while it saves.
+    std::uniform_int_distribution<int> delayMs(0, 1500);
     long known = 0;  // the generation the store held after the last restart
     int killedWhileSaving = 0;
     for (int round = 0; round < 10; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const std::string log = dir + "/killed.log";
         const auto delay = std::chrono::milliseconds(delayMs(rng));
-        runAndKill(delay, log);
+        runAndKill(delay, round % 4 != 0, log);
         const long reported = lastReported(wbtest::readFile(log));
         if (reported >= 0) ++killedWhileSaving;
 
@@ -104,6 +111,6 @@ TEST_F(KillRun, EverySaveBeforeAKillSurvivesIt) {
         EXPECT_LE(found, floor + 1) << "killed after " << delay.count() << " ms; reported " << reported;
         known = found;
     }
-    // Most kills must land while the game saves, or the test proves little.
-    EXPECT_GE(killedWhileSaving, 5);
+    // The kills meant to land while the game saves must have done so, or the test proves little.
+    EXPECT_GE(killedWhileSaving, 7);
 }
