@@ -132,7 +132,18 @@ class LaunchWeaponSelection : public wb::Component {
     void start() override {
         std::string wanted = wb::LaunchOptions::selection("weapon");
         WeaponController* wc = controller.get();
-        if (wanted.empty() || !wc) return;
+        if (!wc) return;
+        if (wanted.empty()) {
+            // A player in a window starts with a weapon in hand; the headless runner only fires what
+            // it is told to.
+            if (wb::LaunchOptions::headless() || WeaponController::_selectedWeapon) return;
+            for (auto& rec : wc->_weapons)
+                if (WeaponBase* w = rec._weaponObject.get()) {
+                    wc->SetSelectedWeapon(w);
+                    return;
+                }
+            return;
+        }
         for (auto& rec : wc->_weapons) {
             if (folded(rec.name) != folded(wanted)) continue;
             if (WeaponBase* w = rec._weaponObject.get())
@@ -282,13 +293,12 @@ void buildPlanetScene(wb::Scene& scene) {
     std::string wanted = wb::LaunchOptions::selection("planet");
     pc._currentPlanet = wanted.empty() ? nullptr : findPlanet(wanted);
     if (!pc._currentPlanet) {
-        // The first rocky world of the catalogue is the one players start on.
+        // Players start on the first planet of the catalogue (the Earth).
         for (auto& p : cat.planets)
-            if (p && !p->isGas() && p->planetType != PlanetObject::PlanetType::Earth) {
+            if (p && !p->isGas()) {
                 pc._currentPlanet = p;
                 break;
             }
-        if (!pc._currentPlanet && !cat.planets.empty()) pc._currentPlanet = cat.planets.front();
     }
     // The controller switches atmospheres and stars when the planet changes; the first planet's own
     // are switched on here.
