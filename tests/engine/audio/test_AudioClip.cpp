@@ -26,7 +26,7 @@ void putTag(Bytes& b, const char* tag) {
         b.push_back(static_cast<std::uint8_t>(tag[k]));
 }
 
-struct WavSpec {
+struct WavLayout {
     std::uint16_t format = 1;
     std::uint16_t channels = 1;
     std::uint32_t rate = 22050;
@@ -36,7 +36,7 @@ struct WavSpec {
 };
 
 // A WAV file around the given raw sample bytes.
-Bytes makeWav(const WavSpec& s, const Bytes& payload) {
+Bytes makeWav(const WavLayout& s, const Bytes& payload) {
     Bytes fmtBody;
     put16(fmtBody, s.extensible ? 0xFFFE : s.format);
     put16(fmtBody, s.channels);
@@ -102,7 +102,7 @@ using AudioClipTest = AudioTest;
 TEST_F(AudioClipTest, DecodesEveryWavSampleLayout) {
     struct Case {
         const char* what;
-        WavSpec spec;
+        WavLayout layout;
         Bytes payload;
         std::vector<std::int16_t> expected;
     };
@@ -124,12 +124,12 @@ TEST_F(AudioClipTest, DecodesEveryWavSampleLayout) {
     };
     for (const Case& c : cases) {
         LogCapture log;
-        const Bytes file = makeWav(c.spec, c.payload);
+        const Bytes file = makeWav(c.layout, c.payload);
         auto clip = AudioClip::fromMemory(file.data(), file.size(), c.what);
         ASSERT_FALSE(clip->empty()) << c.what;
         EXPECT_EQ(clip->samples(), c.expected) << c.what;
-        EXPECT_EQ(clip->channels(), c.spec.channels) << c.what;
-        EXPECT_EQ(clip->sampleRate(), static_cast<int>(c.spec.rate)) << c.what;
+        EXPECT_EQ(clip->channels(), c.layout.channels) << c.what;
+        EXPECT_EQ(clip->sampleRate(), static_cast<int>(c.layout.rate)) << c.what;
         EXPECT_TRUE(log.lines().empty()) << c.what;
     }
 }
