@@ -182,10 +182,37 @@ std::uint32_t oggCrc(const std::uint8_t* data, std::size_t size) {
 
 // The Vorbis decoder trusts its input and can fall over on damaged headers, so every page is checked
 // (complete, and its checksum right) before the decoder sees a byte.
+// The comment header (the stream's second packet): a vendor string and a list of comments, each
+// with a 32-bit length. The decoder takes those lengths as they come (a length past the packet, or
+// one that wraps to negative, writes outside what it allocated), so they are checked against the
+// packet first.
+bool checkVorbisComments(const std::vector<std::uint8_t>& packet) {
+    std::size_t pos = 7;
+    if (packet.size() < pos || packet[0] != 3 || std::memcmp(packet.data() + 1, "vorbis", 6) != 0)
+        return false;
+    auto skipString = [&] {
+        if (packet.size() - pos < 4) return false;
+        const std::uint32_t length = readU32(packet.data() + pos);
+        pos += 4;
+        if (length > packet.size() - pos) return false;
+        pos += length;
+        return true;
+    };
+    if (!skipString() || packet.size() - pos < 4) return false;  // the vendor
+    const std::uint32_t comments = readU32(packet.data() + pos);
+    pos += 4;
+    if (comments > (packet.size() - pos) / 4) return false;
+    for (std::uint32_t i = 0; i < comments; ++i)
+        if (!skipString()) return false;
+    return pos < packet.size() && (packet[pos] & 1) != 0;  // the framing bit
+}
+
 bool checkOggPages(const std::uint8_t* data, std::size_t size, DecodeError& error) {
     constexpr std::size_t kHeader = 27;
     std::size_t pos = 0;
     int pages = 0;
+    // The first two packets (identification and comments), put together from their segments.
+    std::vector<std::vector<std::uint8_t>> packets(1);
     while (pos < size) {
         if (size - pos < kHeader || std::memcmp(data + pos, "OggS", 4) != 0 || data[pos + 4] != 0) {
             error.reason = size - pos < kHeader ? "truncated Ogg page" : "damaged Ogg page";
@@ -211,12 +238,23 @@ bool checkOggPages(const std::uint8_t* data, std::size_t size, DecodeError& erro
             error.reason = "damaged Ogg page (checksum mismatch)";
             return false;
         }
+        for (std::size_t k = 0, at = kHeader + segments; k < segments && packets.size() <= 2; ++k) {
+            const std::size_t lace = page[kHeader + k];
+            packets.back().insert(packets.back().end(), page.begin() + static_cast<std::ptrdiff_t>(at),
+                                  page.begin() + static_cast<std::ptrdiff_t>(at + lace));
+            at += lace;
+            if (lace < 255) packets.emplace_back();  // a lace under 255 ends its packet
+        }
         pos += pageSize;
         ++pages;
     }
     // Identification, comment and setup headers take at least two pages.
-    if (pages < 2) {
+    if (pages < 2 || packets.size() < 3) {
         error.reason = "Ogg stream has no Vorbis headers";
+        return false;
+    }
+    if (!checkVorbisComments(packets[1])) {
+        error.reason = "damaged Vorbis comment header";
         return false;
     }
     return true;

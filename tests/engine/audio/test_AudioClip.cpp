@@ -160,11 +160,14 @@ TEST_F(AudioClipTest, BrokenFilesGiveOneClearErrorAndAnEmptyClip) {
     Bytes flippedOgg = ogg;
     flippedOgg[300] ^= 0x5A;
     const Bytes headerOnlyOgg(ogg.begin(), ogg.begin() + 58);
-    // Damaged headers behind correct page checksums (found by fuzzing): the decoder asked for an absurd
-    // amount of memory, then freed pointers it never set.
-    std::string crafted;
+    // Comment headers with lengths past their packet, behind correct page checksums (found by
+    // fuzzing): the decoder asked for absurd amounts of memory and freed pointers it never set, or
+    // wrote outside what it had allocated.
+    std::string crafted, badComment;
     ASSERT_TRUE(Resources::readFile(thisDir() + "/data/crafted_setup.ogg", crafted));
-    const Bytes craftedOgg(crafted.begin(), crafted.end());
+    ASSERT_TRUE(Resources::readFile(thisDir() + "/data/bad_comment_length.ogg", badComment));
+    const Bytes craftedOgg(crafted.begin(), crafted.end()),
+        badCommentOgg(badComment.begin(), badComment.end());
     struct Case {
         const char* name;
         Bytes bytes;
@@ -182,7 +185,8 @@ TEST_F(AudioClipTest, BrokenFilesGiveOneClearErrorAndAnEmptyClip) {
         {"cut.ogg", truncatedOgg, "truncated Ogg page"},
         {"flipped.ogg", flippedOgg, "damaged Ogg page (checksum mismatch)"},
         {"headers.ogg", headerOnlyOgg, "Ogg stream has no Vorbis headers"},
-        {"crafted.ogg", craftedOgg, "Ogg Vorbis stream needs too much memory"},
+        {"crafted.ogg", craftedOgg, "damaged Vorbis comment header"},
+        {"comment.ogg", badCommentOgg, "damaged Vorbis comment header"},
         {"text.wav", Bytes{'h', 'e', 'l', 'l', 'o', '!'}, "neither a WAV nor an Ogg Vorbis file"},
         {"empty.wav", Bytes{}, "file is empty or too short"},
     };
