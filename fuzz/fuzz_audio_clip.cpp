@@ -3,8 +3,8 @@
 //
 // Built as fuzz_vorbis_decoder (WB_FUZZ_VALID_OGG_PAGES), every Ogg input is also tried with each
 // page's checksum made right, so the fuzzer reaches the system's Vorbis decoder behind our page check.
-// That decoder still falls over on crafted setup headers (see fuzz/README.md), so this build is run by
-// hand (scripts/fuzz SECONDS fuzz_vorbis_decoder) and is not part of the short CTest runs.
+// That decoder trusts its input (see fuzz/README.md), so this build is run by hand after changes to
+// the Ogg path (scripts/fuzz SECONDS fuzz_vorbis_decoder), not in the short CTest runs.
 #include <array>
 #include <cstdlib>
 #include <cstring>
