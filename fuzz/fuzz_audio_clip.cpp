@@ -16,23 +16,6 @@
 namespace {
 
 #ifdef WB_FUZZ_VALID_OGG_PAGES
-std::uint32_t oggCrc(const std::uint8_t* data, std::size_t size) {
-    static const auto table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t r = i << 24;
-            for (int k = 0; k < 8; ++k)
-                r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : (r << 1);
-            t[i] = r;
-        }
-        return t;
-    }();
-    std::uint32_t crc = 0;
-    for (std::size_t i = 0; i < size; ++i)
-        crc = (crc << 8) ^ table[((crc >> 24) ^ data[i]) & 0xFFu];
-    return crc;
-}
-
 // Rewrites the checksum of every complete page, from the start, until the pages stop making sense.
 void fixOggChecksums(std::vector<std::uint8_t>& b) {
     std::size_t pos = 0;
@@ -45,7 +28,7 @@ void fixOggChecksums(std::vector<std::uint8_t>& b) {
         const std::size_t page = 27 + segments + body;
         if (b.size() - pos < page) return;
         std::memset(&b[pos + 22], 0, 4);
-        const std::uint32_t crc = oggCrc(&b[pos], page);
+        const std::uint32_t crc = wb::oggPageChecksum(&b[pos], page);
         for (int k = 0; k < 4; ++k)
             b[pos + 22 + k] = static_cast<std::uint8_t>(crc >> (8 * k));
         pos += page;

@@ -162,24 +162,6 @@ std::optional<Decoded> decodeWav(const std::uint8_t* data, std::size_t size, Dec
     return out;
 }
 
-// CRC-32 as Ogg uses it: polynomial 0x04C11DB7, not reflected, starting from 0.
-std::uint32_t oggCrc(const std::uint8_t* data, std::size_t size) {
-    static const auto table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t r = i << 24;
-            for (int k = 0; k < 8; ++k)
-                r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : (r << 1);
-            t[i] = r;
-        }
-        return t;
-    }();
-    std::uint32_t crc = 0;
-    for (std::size_t i = 0; i < size; ++i)
-        crc = (crc << 8) ^ table[((crc >> 24) ^ data[i]) & 0xFFu];
-    return crc;
-}
-
 // The Vorbis decoder trusts its input and can fall over on damaged headers, so every page is checked
 // (complete, and its checksum right) before the decoder sees a byte.
 // The comment header (the stream's second packet): a vendor string and a list of comments, each
@@ -234,7 +216,7 @@ bool checkOggPages(const std::uint8_t* data, std::size_t size, DecodeError& erro
         std::vector<std::uint8_t> page(data + pos, data + pos + pageSize);
         const std::uint32_t stored = readU32(page.data() + 22);
         std::memset(page.data() + 22, 0, 4);
-        if (oggCrc(page.data(), page.size()) != stored) {
+        if (oggPageChecksum(page.data(), page.size()) != stored) {
             error.reason = "damaged Ogg page (checksum mismatch)";
             return false;
         }
@@ -427,6 +409,24 @@ std::shared_ptr<const AudioClip> AudioClip::load(std::string_view resourcePath) 
 
 void AudioClip::clearCache() {
     cache().clear();
+}
+
+// Polynomial 0x04C11DB7, not reflected, starting from 0.
+std::uint32_t oggPageChecksum(const std::uint8_t* data, std::size_t size) {
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t r = i << 24;
+            for (int k = 0; k < 8; ++k)
+                r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : (r << 1);
+            t[i] = r;
+        }
+        return t;
+    }();
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        crc = (crc << 8) ^ table[((crc >> 24) ^ data[i]) & 0xFFu];
+    return crc;
 }
 
 }  // namespace wb

@@ -62,4 +62,7 @@ class AudioClip {
     mutable std::uint64_t bufferEpoch_ = 0;
 };
 
+/// CRC-32 of an Ogg page as the format defines it (checksum field zeroed by the caller).
+std::uint32_t oggPageChecksum(const std::uint8_t* data, std::size_t size);
+
 }  // namespace wb

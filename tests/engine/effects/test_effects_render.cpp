@@ -29,26 +29,15 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Starfield.h"
 #include "tests/engine/effects/EffectsTestScene.h"
+#include "tests/engine/render/RenderTestSupport.h"
 
 using namespace wb;
 
 namespace {
 
+// One device for every GL test in the process, shared with the render tests.
 GraphicsDevice& device() {
-    static std::unique_ptr<GraphicsDevice> d = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        SDL_Init(SDL_INIT_VIDEO);
-        GraphicsDeviceSettings settings;
-        settings.hidden = true;
-        settings.width = 960;
-        settings.height = 540;
-        return GraphicsDevice::create(settings);
-    }();
-    if (!d) {
-        ADD_FAILURE() << "no GLES 3.0 device";
-        std::abort();
-    }
-    return *d;
+    return test::renderDevice();
 }
 
 Camera& addCamera(Scene& scene, const glm::vec3& at, const glm::vec3& lookAt) {

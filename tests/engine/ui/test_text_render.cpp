@@ -2,6 +2,8 @@
 // and writes the sheet to the build folder as tests-output/text-22-languages.png for review.
 #include <gtest/gtest.h>
 
+#include "tests/engine/ui/TextSamples.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,19 +19,9 @@
 namespace wb {
 namespace {
 
-struct Sample {
-    std::string name;
-    std::string code;
-    std::string text;
-};
-
+using Sample = test::TextSample;
 std::vector<Sample> loadSamples() {
-    std::ifstream in(std::string(WB_TEST_DATA_DIR) + "/text/samples.json");
-    const nlohmann::json doc = nlohmann::json::parse(in);
-    std::vector<Sample> out;
-    for (const auto& s : doc.at("samples"))
-        out.push_back({s.at("name"), s.at("code"), s.at("text")});
-    return out;
+    return test::loadTextSamples();
 }
 
 // The interface's look: slate panel, near-white text with a soft shadow.

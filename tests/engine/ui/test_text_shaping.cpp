@@ -2,6 +2,8 @@
 // languages shaping with no missing glyph.
 #include <gtest/gtest.h>
 
+#include "tests/engine/ui/TextSamples.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -16,19 +18,9 @@
 namespace wb {
 namespace {
 
-struct Sample {
-    std::string name;
-    std::string code;
-    std::string text;
-};
-
+using Sample = test::TextSample;
 std::vector<Sample> loadSamples() {
-    std::ifstream in(std::string(WB_TEST_DATA_DIR) + "/text/samples.json");
-    const nlohmann::json doc = nlohmann::json::parse(in);
-    std::vector<Sample> out;
-    for (const auto& s : doc.at("samples"))
-        out.push_back({s.at("name"), s.at("code"), s.at("text")});
-    return out;
+    return test::loadTextSamples();
 }
 
 std::vector<uint32_t> clusters(const ShapedLine& line) {
