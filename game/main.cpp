@@ -2,4 +2,6 @@
 #include "engine/app/Application.h"
 #include "game/scenes/Scenes.h"
 
-int main(int argc, char** argv) { return wb::runApplication(argc, argv, game::describeGame()); }
+int main(int argc, char** argv) {
+    return wb::runApplication(argc, argv, game::describeGame());
+}

@@ -22,7 +22,8 @@ struct GameDescription {
     std::string firstScene;                ///< the scene a player starts in
     std::vector<Selection> selections;     ///< runner selections
     std::function<void()> onStarted;       ///< after settings are open, before the first scene
-    std::function<void(int frame)> beforeFrame;  ///< each frame after input is gathered (replay and soak drivers)
+    std::function<void(int frame)>
+        beforeFrame;  ///< each frame after input is gathered (replay and soak drivers)
 };
 
 /// The selections given on the command line, for game code to apply at scene start.

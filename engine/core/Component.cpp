@@ -7,11 +7,19 @@ namespace wb {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
-Scene& Component::scene() const { return owner_->scene(); }
-const std::string& Component::name() const { return owner_->name(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+Scene& Component::scene() const {
+    return owner_->scene();
+}
+const std::string& Component::name() const {
+    return owner_->name();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->activeInHierarchy();
+}
 
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
@@ -29,7 +37,11 @@ RoutineId Component::startRoutine(Routine routine) {
     return owner_->scene().addRoutine(*this, std::move(routine));
 }
 
-void Component::stopRoutine(RoutineId id) { owner_->scene().stopRoutine(id); }
-void Component::stopAllRoutines() { owner_->scene().stopRoutinesOf(*this); }
+void Component::stopRoutine(RoutineId id) {
+    owner_->scene().stopRoutine(id);
+}
+void Component::stopAllRoutines() {
+    owner_->scene().stopRoutinesOf(*this);
+}
 
 }  // namespace wb

@@ -21,7 +21,7 @@ using RoutineId = unsigned long;
 
 /// Base of every behaviour attached to a game object. Owned by its game object.
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -97,7 +97,7 @@ public:
         return m;
     }
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
 

@@ -18,7 +18,7 @@ using EventToken = unsigned long;
 /// A multicast event carrying Args.
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     /// Subscribes a handler, optionally tagged with an owner for removeOwner; returns its token.
@@ -51,7 +51,8 @@ public:
     }
     /// Removes every subscriber.
     void clear() {
-        for (auto& e : entries_) e->alive = false;
+        for (auto& e : entries_)
+            e->alive = false;
         entries_.clear();
     }
     /// True when at least one handler is subscribed.
@@ -68,7 +69,7 @@ public:
     /// Same as invoke.
     void operator()(Args... args) const { invoke(args...); }
 
-private:
+  private:
     struct Entry {
         EventToken token = 0;
         const void* owner = nullptr;

@@ -9,7 +9,8 @@ GameObject::GameObject(Scene& scene, std::string name)
 
 GameObject::~GameObject() {
     // Components go first so their destructors can still reach the transform.
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty())
+        components_.pop_back();
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -41,7 +42,8 @@ void GameObject::applyActivation(bool active) {
     // Walk a copy: an awake hook may add components or children.
     std::vector<Component*> comps;
     comps.reserve(components_.size());
-    for (auto& c : components_) comps.push_back(c.get());
+    for (auto& c : components_)
+        comps.push_back(c.get());
     for (Component* c : comps) {
         if (c->destroyPending_ || c->awaitingConstruction_) continue;
         if (active) {
@@ -67,6 +69,8 @@ void GameObject::attach(std::unique_ptr<Component> c, unsigned hooks) {
     scene_->registerComponent(ref);
 }
 
-void GameObject::destroy() { scene_->destroy(*this); }
+void GameObject::destroy() {
+    scene_->destroy(*this);
+}
 
 }  // namespace wb

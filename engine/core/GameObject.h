@@ -16,7 +16,7 @@ class Scene;
 
 /// A scene object. Create with Scene::createObject or a Template.
 class GameObject : public Object {
-public:
+  public:
     GameObject(Scene& scene, std::string name);
     ~GameObject() override;
 
@@ -112,7 +112,7 @@ public:
     /// Engine use: reacts to a change of parent that may have changed activity.
     void hierarchyActivationChanged(bool wasActiveInHierarchy);
 
-private:
+  private:
     friend class Scene;
     friend class Component;
 
@@ -121,7 +121,8 @@ private:
         if (!includeInactive && !activeInHierarchy()) return;
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
-        for (Transform* ch : transform_.children()) ch->gameObject().collectInChildren(out, includeInactive);
+        for (Transform* ch : transform_.children())
+            ch->gameObject().collectInChildren(out, includeInactive);
     }
     void attach(std::unique_ptr<Component> c, unsigned hooks);
     void applyActivation(bool active);

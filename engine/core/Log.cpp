@@ -20,17 +20,26 @@ LogState& state() {
 
 const char* prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Error: return "error: ";
-        case LogLevel::Warning: return "warning: ";
-        default: return "";
+        case LogLevel::Error:
+            return "error: ";
+        case LogLevel::Warning:
+            return "warning: ";
+        default:
+            return "";
     }
 }
 
 }  // namespace
 
-void Log::info(std::string_view text) { write(LogLevel::Info, text); }
-void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
-void Log::error(std::string_view text) { write(LogLevel::Error, text); }
+void Log::info(std::string_view text) {
+    write(LogLevel::Info, text);
+}
+void Log::warning(std::string_view text) {
+    write(LogLevel::Warning, text);
+}
+void Log::error(std::string_view text) {
+    write(LogLevel::Error, text);
+}
 
 void Log::write(LogLevel level, std::string_view text) {
     LogState& s = state();
@@ -40,7 +49,8 @@ void Log::write(LogLevel level, std::string_view text) {
     }
     // A sink may remove itself while being called, so walk a copy.
     auto sinks = s.sinks;
-    for (auto& [id, sink] : sinks) sink(level, text);
+    for (auto& [id, sink] : sinks)
+        sink(level, text);
 }
 
 int Log::addSink(Sink sink) {
@@ -59,8 +69,12 @@ void Log::removeSink(int id) {
     }
 }
 
-void Log::setEcho(bool echo) { state().echo = echo; }
-long Log::errorCount() { return state().errors; }
+void Log::setEcho(bool echo) {
+    state().echo = echo;
+}
+long Log::errorCount() {
+    return state().errors;
+}
 
 LogCapture::LogCapture(bool echo) : previousEcho_(state().echo) {
     state().echo = echo;

@@ -20,7 +20,7 @@ struct LogLine {
 
 /// The process-wide engine log. Lines go to stderr (unless silenced) and to every installed sink.
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     /// Writes an info line.
@@ -44,7 +44,7 @@ public:
 
 /// Captures every log line while alive (for tests).
 class LogCapture {
-public:
+  public:
     LogCapture(bool echo = false);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -59,7 +59,7 @@ public:
     /// Forgets captured lines.
     void clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<LogLine> lines_;
     int sink_;
     bool previousEcho_;

@@ -71,7 +71,9 @@ float angleBetween(const glm::quat& a, const glm::quat& b) {
     return glm::degrees(2.0f * std::acos(d));
 }
 
-glm::quat slerp(const glm::quat& a, const glm::quat& b, float t) { return glm::slerp(a, b, clamp01(t)); }
+glm::quat slerp(const glm::quat& a, const glm::quat& b, float t) {
+    return glm::slerp(a, b, clamp01(t));
+}
 
 glm::quat rotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees) {
     float angle = angleBetween(from, to);

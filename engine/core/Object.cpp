@@ -54,6 +54,8 @@ Object* Object::lookup(ObjectId id) {
     return s.gen == id.gen ? s.ptr : nullptr;
 }
 
-std::size_t Object::liveCount() { return registry().live; }
+std::size_t Object::liveCount() {
+    return registry().live;
+}
 
 }  // namespace wb

@@ -16,7 +16,7 @@ struct ObjectId {
 
 /// Base of everything a weak Ref can point at. Not copyable: identity matters.
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -30,14 +30,14 @@ public:
     /// Number of live objects (leak checks in tests and the soak).
     static std::size_t liveCount();
 
-private:
+  private:
     ObjectId id_;
 };
 
 /// A weak reference that reads as null once its target is destroyed.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     /// Refers to p (null gives an empty Ref).
     Ref(T* p) {  // NOLINT: implicit like a pointer
@@ -59,7 +59,7 @@ public:
     bool operator==(const Ref& o) const { return id_ == o.id_; }
     bool operator==(const T* p) const { return get() == p; }
 
-private:
+  private:
     ObjectId id_;
 };
 

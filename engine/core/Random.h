@@ -11,7 +11,7 @@ namespace wb {
 
 /// The process-wide random source.
 class Random {
-public:
+  public:
     /// Reseeds the generator.
     static void seed(std::uint64_t seed);
     /// Integer in [min, max); returns min when max <= min.

@@ -22,8 +22,12 @@ std::string& rootStorage() {
 
 }  // namespace
 
-const std::string& Resources::root() { return rootStorage(); }
-void Resources::setRoot(std::string dir) { rootStorage() = std::move(dir); }
+const std::string& Resources::root() {
+    return rootStorage();
+}
+void Resources::setRoot(std::string dir) {
+    rootStorage() = std::move(dir);
+}
 
 std::string Resources::path(std::string_view resourcePath) {
     std::string p = root();
@@ -32,7 +36,8 @@ std::string Resources::path(std::string_view resourcePath) {
     return p;
 }
 
-std::string Resources::find(std::string_view resourcePath, std::initializer_list<std::string_view> extensions) {
+std::string Resources::find(std::string_view resourcePath,
+                            std::initializer_list<std::string_view> extensions) {
     std::error_code ec;
     for (auto ext : extensions) {
         std::string p = path(resourcePath);

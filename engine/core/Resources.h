@@ -9,7 +9,7 @@ namespace wb {
 
 /// Locates and reads files under the assets folder.
 class Resources {
-public:
+  public:
     /// The assets folder (WB_ASSETS env, then the override, then the build-time folder).
     static const std::string& root();
     /// Points the assets folder somewhere else (tests).
@@ -17,7 +17,8 @@ public:
     /// Full path of a resource path under the assets folder (no extension is added).
     static std::string path(std::string_view resourcePath);
     /// Finds a resource trying each extension in order ("" = as given); returns "" when none exists.
-    static std::string find(std::string_view resourcePath, std::initializer_list<std::string_view> extensions);
+    static std::string find(std::string_view resourcePath,
+                            std::initializer_list<std::string_view> extensions);
     /// Reads a whole file into out; returns false (and leaves out empty) when it cannot be read.
     static bool readFile(const std::string& fullPath, std::string& out);
     /// Reads a text resource, trying ".json", ".txt" and no extension; false when none exists.

@@ -36,7 +36,9 @@ void Routine::await_suspend(Handle parent) {
     report(child);
 }
 
-void WaitFrame::await_suspend(Routine::Handle h) const { suspendFor(h, Routine::Wait::Frame); }
+void WaitFrame::await_suspend(Routine::Handle h) const {
+    suspendFor(h, Routine::Wait::Frame);
+}
 
 void WaitSeconds::await_suspend(Routine::Handle h) const {
     suspendFor(h, Routine::Wait::GameSeconds);
@@ -76,11 +78,20 @@ bool stepRoutine(Routine::Handle h) {
     if (Time::frameCount() <= p.suspendFrame) return false;
     bool ready = false;
     switch (p.wait) {
-        case Routine::Wait::Frame: ready = true; break;
-        case Routine::Wait::GameSeconds: ready = Time::time() >= p.until; break;
-        case Routine::Wait::RealSeconds: ready = Time::unscaledTime() >= p.until; break;
-        case Routine::Wait::Until: ready = !p.predicate || p.predicate(); break;
-        case Routine::Wait::Child: break;
+        case Routine::Wait::Frame:
+            ready = true;
+            break;
+        case Routine::Wait::GameSeconds:
+            ready = Time::time() >= p.until;
+            break;
+        case Routine::Wait::RealSeconds:
+            ready = Time::unscaledTime() >= p.until;
+            break;
+        case Routine::Wait::Until:
+            ready = !p.predicate || p.predicate();
+            break;
+        case Routine::Wait::Child:
+            break;
     }
     if (!ready) return false;
     p.predicate = nullptr;

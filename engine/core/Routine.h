@@ -13,7 +13,7 @@ namespace wb {
 
 /// A coroutine the scene runs; write `Routine f() { ...; co_await WaitSeconds{1}; ... }`.
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = coro::coroutine_handle<promise_type>;
 
@@ -22,10 +22,10 @@ public:
 
     struct promise_type {
         Wait wait = Wait::Frame;
-        double until = 0;                ///< clock value that ends a seconds wait
-        long suspendFrame = 0;           ///< frame in which the routine suspended
-        std::function<bool()> predicate; ///< ends an Until wait when true
-        Handle child;                    ///< the nested routine being awaited
+        double until = 0;                 ///< clock value that ends a seconds wait
+        long suspendFrame = 0;            ///< frame in which the routine suspended
+        std::function<bool()> predicate;  ///< ends an Until wait when true
+        Handle child;                     ///< the nested routine being awaited
         std::exception_ptr error;
 
         promise_type() = default;
@@ -67,7 +67,7 @@ public:
     void await_suspend(Handle parent);
     void await_resume() const noexcept {}
 
-private:
+  private:
     Handle handle_;
 };
 

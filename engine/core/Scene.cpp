@@ -18,7 +18,8 @@ Scene::~Scene() {
         if (r.handle) r.handle.destroy();
     routines_.clear();
     // Systems go last, newest first, after every object has left them.
-    while (!systems_.empty()) systems_.pop_back();
+    while (!systems_.empty())
+        systems_.pop_back();
 }
 
 GameObject& Scene::createObject(std::string name, Transform* parent) {
@@ -70,12 +71,14 @@ void Scene::registerComponent(Component& c) {
 void Scene::flushConstruction() {
     std::vector<Component*> list;
     list.swap(pendingAwake_);
-    for (Component* c : list) c->awaitingConstruction_ = false;
+    for (Component* c : list)
+        c->awaitingConstruction_ = false;
     for (Component* c : list) {
         if (c->destroyPending_ || c->removed_) continue;
         if (!c->owner_->activeInHierarchy()) continue;
         if (!c->awoken_) awaken(*c);
-        if (c->enabled_ && !c->live_ && !c->destroyPending_ && c->owner_->activeInHierarchy()) enableComponent(*c);
+        if (c->enabled_ && !c->live_ && !c->destroyPending_ && c->owner_->activeInHierarchy())
+            enableComponent(*c);
     }
 }
 
@@ -165,7 +168,8 @@ void Scene::fixedStep() {
             c->fixedUpdate();
     }
     float dt = Time::fixedDeltaTime();
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedStep(dt);
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->fixedStep(dt);
 }
 
 void Scene::update() {
@@ -175,7 +179,8 @@ void Scene::update() {
         if ((c->hooks_ & Component::kUpdate) && c->live_ && c->started_ && !c->destroyPending_) c->update();
     }
     float dt = Time::deltaTime();
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->frame(dt);
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->frame(dt);
 }
 
 void Scene::runRoutines() {
@@ -207,11 +212,13 @@ void Scene::lateUpdate() {
             c->lateUpdate();
     }
     float dt = Time::deltaTime();
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->lateFrame(dt);
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->lateFrame(dt);
 }
 
 void Scene::render() {
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->render();
 }
 
 RoutineId Scene::addRoutine(Component& owner, Routine routine) {
@@ -242,7 +249,8 @@ void Scene::stopRoutinesOf(const Component& c) {
 
 void Scene::collectSubtree(GameObject& obj, std::vector<GameObject*>& out) {
     out.push_back(&obj);
-    for (Transform* ch : obj.transform_.children()) collectSubtree(ch->gameObject(), out);
+    for (Transform* ch : obj.transform_.children())
+        collectSubtree(ch->gameObject(), out);
 }
 
 void Scene::destroyNow(GameObject& obj) {
@@ -262,7 +270,8 @@ void Scene::destroyNow(GameObject& obj) {
             c->destroyPending_ = true;
         }
     }
-    for (GameObject* g : subtree) g->removed_ = true;
+    for (GameObject* g : subtree)
+        g->removed_ = true;
     obj.transform_.detachFromParent();
     needsCompact_ = true;
 }
@@ -289,7 +298,8 @@ void Scene::endOfFrame() {
         for (auto& d : due)
             if (GameObject* g = d.target.get()) g->scene().destroy(*g);
     }
-    for (int pass = 0; pass < 64 && (!pendingDestroyObjects_.empty() || !pendingDestroyComponents_.empty()); ++pass) {
+    for (int pass = 0; pass < 64 && (!pendingDestroyObjects_.empty() || !pendingDestroyComponents_.empty());
+         ++pass) {
         std::vector<Ref<GameObject>> objs;
         objs.swap(pendingDestroyObjects_);
         for (auto& r : objs)
@@ -326,7 +336,8 @@ void Scene::compact() {
 
 void Scene::applicationPause(bool paused) {
     for (std::size_t i = 0; i < components_.size(); ++i)
-        if (components_[i]->live_ && !components_[i]->destroyPending_) components_[i]->onApplicationPause(paused);
+        if (components_[i]->live_ && !components_[i]->destroyPending_)
+            components_[i]->onApplicationPause(paused);
 }
 
 void Scene::applicationQuit() {
@@ -336,7 +347,8 @@ void Scene::applicationQuit() {
 
 void Scene::clear() {
     for (int pass = 0; pass < 8 && !objects_.empty(); ++pass) {
-        for (GameObject* g : rootObjects()) destroy(*g);
+        for (GameObject* g : rootObjects())
+            destroy(*g);
         endOfFrame();
     }
     objects_.clear();
@@ -361,7 +373,8 @@ void Scene::moveObjectTo(GameObject& obj, Scene& target) {
         movedComps.push_back(c);
         return true;
     });
-    for (GameObject* g : subtree) g->scene_ = &target;
+    for (GameObject* g : subtree)
+        g->scene_ = &target;
     for (Component* c : movedComps) {
         target.components_.push_back(c);
         if (c->live_ && !c->started_) target.pendingStart_.push_back(Ref<Component>(*c));
@@ -372,7 +385,8 @@ void Scene::moveObjectTo(GameObject& obj, Scene& target) {
         target.routines_.push_back(r);
         return true;
     });
-    for (Component* c : movedComps) c->onSceneMoved(*this, target);
+    for (Component* c : movedComps)
+        c->onSceneMoved(*this, target);
 }
 
 }  // namespace wb

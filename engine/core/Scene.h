@@ -18,7 +18,7 @@ namespace wb {
 
 /// A set of objects and systems that live and die together.
 class Scene {
-public:
+  public:
     /// A scene named name with a build index (its position in the scene list, -1 for none).
     explicit Scene(std::string name, int buildIndex = -1);
     ~Scene();
@@ -136,7 +136,7 @@ public:
     /// Engine use: moves a root object and its subtree into another scene.
     void moveObjectTo(GameObject& root, Scene& target);
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
 

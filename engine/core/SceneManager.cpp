@@ -55,15 +55,20 @@ void SceneManager::registerScene(const std::string& name, Recipe recipe) {
         state().recipes.push_back({name, std::move(recipe)});
 }
 
-bool SceneManager::hasScene(const std::string& name) { return indexOf(name) >= 0; }
+bool SceneManager::hasScene(const std::string& name) {
+    return indexOf(name) >= 0;
+}
 
 std::vector<std::string> SceneManager::sceneNames() {
     std::vector<std::string> out;
-    for (auto& e : state().recipes) out.push_back(e.name);
+    for (auto& e : state().recipes)
+        out.push_back(e.name);
     return out;
 }
 
-Scene* SceneManager::activeScene() { return state().active.get(); }
+Scene* SceneManager::activeScene() {
+    return state().active.get();
+}
 
 Scene& SceneManager::persistentScene() {
     State& s = state();
@@ -81,7 +86,9 @@ bool SceneManager::loadSceneNow(const std::string& name) {
     return true;
 }
 
-bool SceneManager::loadScene(const std::string& name) { return loadSceneAsync(name) != nullptr; }
+bool SceneManager::loadScene(const std::string& name) {
+    return loadSceneAsync(name) != nullptr;
+}
 
 bool SceneManager::loadScene(int buildIndex) {
     auto& r = state().recipes;
@@ -110,7 +117,9 @@ void SceneManager::dontDestroyOnLoad(GameObject& obj) {
     obj.scene().moveObjectTo(obj, p);
 }
 
-Event<Scene&>& SceneManager::sceneLoaded() { return state().loaded; }
+Event<Scene&>& SceneManager::sceneLoaded() {
+    return state().loaded;
+}
 
 void SceneManager::tick(float realSeconds) {
     State& s = state();
@@ -180,8 +189,14 @@ void SceneManager::reset() {
     state().loaded.clear();
 }
 
-void destroy(GameObject& obj) { obj.scene().destroy(obj); }
-void destroy(GameObject& obj, float delaySeconds) { obj.scene().destroy(obj, delaySeconds); }
-void destroy(Component& c) { c.scene().destroy(c); }
+void destroy(GameObject& obj) {
+    obj.scene().destroy(obj);
+}
+void destroy(GameObject& obj, float delaySeconds) {
+    obj.scene().destroy(obj, delaySeconds);
+}
+void destroy(Component& c) {
+    c.scene().destroy(c);
+}
 
 }  // namespace wb

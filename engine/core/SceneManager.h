@@ -15,15 +15,15 @@ namespace wb {
 
 /// A scene load in progress. Activation happens at the end of a frame once allowed.
 struct SceneLoad {
-    std::string sceneName;              ///< the scene being loaded
-    bool allowSceneActivation = true;   ///< the load may activate the new scene
-    bool isDone = false;                ///< the new scene is active
-    float progress = 0.0f;              ///< 0.9 while held back, 1 when done
+    std::string sceneName;             ///< the scene being loaded
+    bool allowSceneActivation = true;  ///< the load may activate the new scene
+    bool isDone = false;               ///< the new scene is active
+    float progress = 0.0f;             ///< 0.9 while held back, 1 when done
 };
 
 /// The process-wide scene list and frame driver.
 class SceneManager {
-public:
+  public:
     using Recipe = std::function<void(Scene&)>;
 
     /// Registers a scene recipe under a name; its build index is its registration order.

@@ -8,7 +8,7 @@ class Scene;
 
 /// Base of per-scene services. Owned by its scene; destroyed after the scene's objects.
 class SceneSystem {
-public:
+  public:
     explicit SceneSystem(Scene& scene) : scene_(&scene) {}
     virtual ~SceneSystem() = default;
     SceneSystem(const SceneSystem&) = delete;
@@ -28,7 +28,7 @@ public:
     /// Systems run in ascending order within each phase.
     virtual int order() const { return 0; }
 
-private:
+  private:
     Scene* scene_;
 };
 

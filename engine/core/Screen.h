@@ -11,7 +11,7 @@ struct PixelRect {
 
 /// The screen: drawable size in pixels, pixel density and the safe area.
 class Screen {
-public:
+  public:
     /// Drawable width in pixels.
     static int width() { return width_; }
     /// Drawable height in pixels.
@@ -36,7 +36,7 @@ public:
     /// Asks the device to keep the screen awake (or not).
     static void setNeverSleep(bool on) { neverSleep_ = on; }
 
-private:
+  private:
     static inline int width_ = 1280;
     static inline int height_ = 720;
     static inline float dpi_ = 96.0f;

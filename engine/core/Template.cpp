@@ -16,7 +16,8 @@ GameObject* Template::instantiate(Scene& scene, const glm::vec3& position, const
     return scene.instantiate(*this, position, rotation, parent, true);
 }
 
-GameObject* Template::instantiate(const glm::vec3& position, const glm::quat& rotation, Transform* parent) const {
+GameObject* Template::instantiate(const glm::vec3& position, const glm::quat& rotation,
+                                  Transform* parent) const {
     Scene* s = parent ? &parent->gameObject().scene() : SceneManager::activeScene();
     if (!s) {
         Log::error("cannot copy a template with no active scene");
@@ -26,7 +27,8 @@ GameObject* Template::instantiate(const glm::vec3& position, const glm::quat& ro
 }
 
 GameObject* Template::instantiateUnder(Transform& parent) const {
-    return parent.gameObject().scene().instantiate(*this, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), &parent, false);
+    return parent.gameObject().scene().instantiate(*this, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), &parent,
+                                                   false);
 }
 
 }  // namespace wb

@@ -17,7 +17,7 @@ class Transform;
 
 /// A named recipe for an object tree.
 class Template {
-public:
+  public:
     using Recipe = std::function<void(GameObject& root)>;
 
     Template() = default;
@@ -34,17 +34,19 @@ public:
     /// Builds a copy in scene at a world position and rotation, optionally under a parent.
     /// An empty template logs an error and returns null.
     GameObject* instantiate(Scene& scene, const glm::vec3& position = glm::vec3(0.0f),
-                            const glm::quat& rotation = glm::quat(1, 0, 0, 0), Transform* parent = nullptr) const;
+                            const glm::quat& rotation = glm::quat(1, 0, 0, 0),
+                            Transform* parent = nullptr) const;
     /// Builds a copy in the active scene.
     GameObject* instantiate(const glm::vec3& position = glm::vec3(0.0f),
-                            const glm::quat& rotation = glm::quat(1, 0, 0, 0), Transform* parent = nullptr) const;
+                            const glm::quat& rotation = glm::quat(1, 0, 0, 0),
+                            Transform* parent = nullptr) const;
     /// Builds a copy as a child of parent, keeping the recipe's local placement.
     GameObject* instantiateUnder(Transform& parent) const;
 
     /// Two templates are equal when they share one recipe.
     bool operator==(const Template& o) const { return state_ == o.state_; }
 
-private:
+  private:
     struct State {
         std::string name;
         Recipe recipe;

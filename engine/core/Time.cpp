@@ -26,7 +26,9 @@ bool Time::beginFixedStep() {
     return true;
 }
 
-void Time::endFixedStep() { inFixed_ = false; }
+void Time::endFixedStep() {
+    inFixed_ = false;
+}
 
 void Time::reset() {
     timeScale_ = 1.0f;

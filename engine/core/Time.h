@@ -6,7 +6,7 @@ namespace wb {
 
 /// The process-wide game clock. The main loop advances it; everything else reads it.
 class Time {
-public:
+  public:
     /// Multiplier from real to game time (0 pauses game time; 1 is normal).
     static float timeScale() { return timeScale_; }
     /// Sets the time scale; negative values become 0.
@@ -52,7 +52,7 @@ public:
     /// Resets the clock to its start values (tests, restarts).
     static void reset();
 
-private:
+  private:
     static inline float timeScale_ = 1.0f;
     static inline float deltaTime_ = 0.0f;
     static inline float unscaledDeltaTime_ = 0.0f;

@@ -16,7 +16,7 @@ class GameObject;
 
 /// Where a game object is. Owned by its game object; never created on its own.
 class Transform : public Object {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
     ~Transform() override;
 
@@ -111,7 +111,7 @@ public:
     /// Moves to the end of the parent's children (drawn last in interfaces).
     void setAsLastSibling();
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     void detachFromParent();

@@ -76,7 +76,8 @@ TEST(RoutineTest, WaitsAndNestsAndStopsWithItsObject) {
         EXPECT_EQ(log, (std::vector<std::string>{"begin"})) << "runs at once to its first wait";
         frame(s, 0.1f);
         EXPECT_EQ(log.back(), "frame");
-        for (int i = 0; i < 9; ++i) frame(s, 0.1f);
+        for (int i = 0; i < 9; ++i)
+            frame(s, 0.1f);
         EXPECT_EQ(log.back(), "frame") << "0.9 s is not yet a second";
         frame(s, 0.15f);
         EXPECT_EQ(log.back(), "child");
@@ -92,7 +93,8 @@ TEST(RoutineTest, WaitsAndNestsAndStopsWithItsObject) {
     r.startRoutine(r.counting());
     g.setActive(false);
     g.setActive(true);
-    for (int i = 0; i < 30; ++i) frame(s, 0.1f);
+    for (int i = 0; i < 30; ++i)
+        frame(s, 0.1f);
     EXPECT_EQ(log, (std::vector<std::string>{"begin"})) << "switching the object off stopped it";
     RoutineId id = r.startRoutine(r.counting());
     r.stopRoutine(id);
@@ -115,7 +117,8 @@ TEST(RoutineTest, RealSecondsIgnoreTimeScale) {
     r.log = &log;
     Time::setTimeScale(0.0f);
     r.startRoutine(r.go());
-    for (int i = 0; i < 4; ++i) frame(s, 0.1f);
+    for (int i = 0; i < 4; ++i)
+        frame(s, 0.1f);
     EXPECT_TRUE(log.empty()) << "0.4 real seconds";
     frame(s, 0.11f);
     EXPECT_EQ(log.size(), 1u);
@@ -127,7 +130,8 @@ TEST(TimeTest, FixedStepsFollowScaleAndTheCap) {
         int expectedSteps;
     };
     // fixed step 0.02 s; the cap limits a frame's game step to 1/3 s
-    for (Case c : {Case{1, 0.1f, 5}, Case{0.5f, 0.1f, 2}, Case{0, 0.1f, 0}, Case{25, 1.0f / 60, 16}, Case{1, 5.0f, 16}}) {
+    for (Case c : {Case{1, 0.1f, 5}, Case{0.5f, 0.1f, 2}, Case{0, 0.1f, 0}, Case{25, 1.0f / 60, 16},
+                   Case{1, 5.0f, 16}}) {
         Time::reset();
         Time::setTimeScale(c.scale);
         Time::beginFrame(c.frame);

@@ -32,7 +32,7 @@ struct Recorder : Component {
 struct Plain : Component {};
 
 class CoreFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Time::reset();
         SceneManager::reset();

@@ -53,7 +53,8 @@ TEST(SceneManagerTest, HeldBackLoadActivatesWhenAllowedAndSurvivorsStay) {
     auto op = SceneManager::loadSceneAsync("planet");
     ASSERT_TRUE(op);
     op->allowSceneActivation = false;
-    for (int i = 0; i < 3; ++i) SceneManager::tick(1.0f / 60);
+    for (int i = 0; i < 3; ++i)
+        SceneManager::tick(1.0f / 60);
     EXPECT_FALSE(op->isDone);
     EXPECT_FLOAT_EQ(op->progress, 0.9f);
     EXPECT_EQ(SceneManager::activeScene()->name(), "menu");

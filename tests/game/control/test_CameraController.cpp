@@ -105,7 +105,8 @@ TEST(InputControllerTest, DragThresholdAndHoldToFireBlock) {
         glm::vec2 pointer;
         bool usingWeapon, dragging;
     };
-    for (Case c : {Case{{120, 100}, false, false}, Case{{120.5f, 100}, false, true}, Case{{300, 300}, true, false}}) {
+    for (Case c :
+         {Case{{120, 100}, false, false}, Case{{120.5f, 100}, false, true}, Case{{300, 300}, true, false}}) {
         ic->_startDrag = false;
         ic->_usingWeapon = c.usingWeapon;
         wb::Input::mouseMove(c.pointer);
