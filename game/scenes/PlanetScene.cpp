@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -72,7 +73,7 @@ const PlanetCatalogueData& catalogue() {
     static PlanetCatalogueData data = [] {
         auto r = PlanetCatalogue::Load();
         if (!r) {
-            wb::Log::error("the planet catalogue cannot be loaded: " + r.error());
+            wb::Resources::reportFailure("the planet catalogue cannot be loaded: " + r.error());
             return PlanetCatalogueData{};
         }
         return r.value();
@@ -84,7 +85,8 @@ const WeaponCatalogue& weapons() {
     static WeaponCatalogue data = [] {
         WeaponCatalogue c;
         std::string error;
-        if (!WeaponCatalogue::load(c, error)) wb::Log::error("the weapon list cannot be loaded: " + error);
+        if (!WeaponCatalogue::load(c, error))
+            wb::Resources::reportFailure("the weapon list cannot be loaded: " + error);
         return c;
     }();
     return data;
