@@ -128,9 +128,9 @@ TEST(WeaponCatalogueTest, ShippedListIsCompleteAndBadDataIsNamed) {
         WeaponCatalogue partial;
         ASSERT_TRUE(WeaponCatalogue::parse(text, partial, error)) << error;
         ASSERT_EQ(partial._weapons.size(), 1u);
-        ASSERT_EQ(partial.skipped.size(), 1u);
+        ASSERT_EQ(partial.skipped.size(), i == 6 ? 2u : 1u);  // a lost B takes the celestial index along
         EXPECT_EQ(partial.skipped[0], reasons[i]);
-        EXPECT_EQ(partial._weapons[0].name, i == 6 ? "A" : "B");
+        EXPECT_EQ(partial._weapons[0].name, "B");
         EXPECT_EQ(partial._celestialIndex, i == 6 ? -1 : 0);  // B's record, or none once B is gone
     }
     std::string noCelestial = good;
