@@ -36,9 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!error.empty() || cat._weaponColours.empty() || cat._weapons.empty()) std::abort();
     const nlohmann::json root = nlohmann::json::parse(text);
     const nlohmann::json& list = root.at("_weapons");
-    // Each entry is kept or noted as skipped; the celestial index is a kept record or none.
-    if (cat._weapons.size() > list.size() || cat._weapons.size() + cat.skipped.size() < list.size())
-        std::abort();
+    // Each entry is kept or noted as skipped (the note starts with its place in the list); the
+    // celestial index is a kept record or none.
+    std::set<std::size_t> skipped;
+    for (const std::string& line : cat.skipped) {
+        const std::string head = "weapons._weapons[";
+        if (line.rfind(head, 0) == 0) skipped.insert(std::stoul(line.substr(head.size())));
+    }
+    if (cat._weapons.size() + skipped.size() != list.size()) std::abort();
     if (cat._celestialIndex < -1 || cat._celestialIndex >= static_cast<std::int32_t>(cat._weapons.size()))
         std::abort();
     for (const wb::Color& c : cat._weaponColours)
@@ -48,12 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t at = 0;  // kept records appear in list order
     for (std::size_t i = 0; i < cat._weapons.size(); ++i) {
         const WeaponRecord& r = cat._weapons[i];
-        while (at < list.size() &&
-               !(list[at].is_object() && list[at].contains("name") && list[at]["name"] == r.name))
+        while (skipped.count(at))
             ++at;
-        if (at == list.size()) std::abort();
-        const nlohmann::json& e = list[at++];
-        if (r.name.empty() || !names.insert(r.name).second || r.family.empty() || r.templateName.empty())
+        const nlohmann::json& e = list.at(at++);
+        if (e.at("name") != r.name || r.name.empty() || !names.insert(r.name).second || r.family.empty() ||
+            r.templateName.empty())
             std::abort();
         sameInteger(e.at("colourIndex"), r.colourIndex);
         sameInteger(e.at("cluster"), r.cluster);

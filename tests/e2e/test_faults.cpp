@@ -104,10 +104,10 @@ TEST_F(FaultRun, ImpossibleAsksAreRefusedWithExitCode2) {
         std::string args, message;
     };
     for (const Case& c :
-         {Case{"--scene empty --size 8193x100", "--size wants WxH from 16 to 8192"},
+         {Case{"--scene empty --frames 2 --size 8193x100", "--size wants WxH from 16 to 8192"},
           Case{"--scene empty --frames 100000001", "--frames wants at most 100000000"},
           Case{"--scene empty --frames 99999999999999999999999", "--frames wants at most"},
-          Case{"--scene empty --no-render --screenshot x.png", "--screenshot needs rendering"}}) {
+          Case{"--scene empty --frames 2 --no-render --screenshot x.png", "--screenshot needs rendering"}}) {
         auto r = headless(c.args);
         EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
