@@ -197,6 +197,7 @@ class Runner {
                                std::chrono::steady_clock::now().time_since_epoch().count())));
 
         GraphicsDeviceSettings gs;
+        gs.title = game_.title;
         gs.hidden = cl_.headless;
         gs.width = cl_.width > 0 ? cl_.width : (cl_.headless ? 960 : 1280);
         gs.height = cl_.height > 0 ? cl_.height : (cl_.headless ? 540 : 720);

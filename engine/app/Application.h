@@ -18,9 +18,9 @@ struct Selection {
 
 /// What the game tells the engine about itself.
 struct GameDescription {
-    std::string title;                     ///< the game's name ("Worldbreaker"); names its data folder
-    std::string summary;                   ///< one line for --help ("a planet-destruction sandbox")
-    std::string command;                   ///< the executable's name in messages ("worldbreaker")
+    std::string title;                     ///< the game's name: window title, data folder, --help
+    std::string summary;                   ///< what the game is, in a few words for --help
+    std::string command;                   ///< the executable's name, used in messages and --help
     std::function<void()> registerScenes;  ///< registers every scene recipe
     std::string firstScene;                ///< the scene a player starts in
     std::vector<Selection> selections;     ///< runner selections

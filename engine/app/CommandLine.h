@@ -38,9 +38,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv,
 
 /// How the game names itself in --help.
 struct HelpNames {
-    std::string title;    ///< "Worldbreaker"
-    std::string summary;  ///< "a planet-destruction sandbox" (may be empty)
-    std::string command;  ///< the executable's name, "worldbreaker"
+    std::string title;    ///< the game's name
+    std::string summary;  ///< what the game is, in a few words (may be empty)
+    std::string command;  ///< the executable's name
 };
 
 /// The --help text.

@@ -252,9 +252,13 @@ void KeyValueStore::keepJournalCopies() {
         fs::remove(journalCopy(suffix), ec);
         if (fs::is_regular_file(from, ec) && fs::file_size(from, ec) > 0) {
             fs::copy_file(from, journalCopy(suffix), fs::copy_options::overwrite_existing, ec);
-            if (ec)
+            if (ec) {
+                // A partial copy must never stand in for the log; the live one is then moved as it is.
                 Log::warning(fmt::format("settings store {}: cannot keep a copy of {}: {}", path_, from,
                                          ec.message()));
+                std::error_code ignored;
+                fs::remove(journalCopy(suffix), ignored);
+            }
         }
     }
 }
