@@ -436,6 +436,7 @@ void registerPlanetProbes() {
         }
         return nullptr;
     });
+    Probes::add("graphics.level", [] { return Graphics::_graphicsLevel; });
     Probes::add("weapon.index", [] { return WeaponController::_weaponIndex; });
     Probes::add("stats.weaponsFired", [] { return WeaponController::_shotsCounted; });
     Probes::add("camera.distance", []() -> nlohmann::json {
