@@ -198,6 +198,7 @@ int WeaponController::LoadWeapons(const WeaponCatalogue& catalogue) {
     _weapons.clear();
     _weapons.reserve(catalogue._weapons.size());
     int bound = 0;
+    std::string missing;  // weapons of the list with no template yet, reported together
     for (const WeaponRecord& r : catalogue._weapons) {
         WeaponList record;
         record.name = r.name;
@@ -210,8 +211,7 @@ int WeaponController::LoadWeapons(const WeaponCatalogue& catalogue) {
 
         const wb::Template* t = WeaponTemplates::Find(r.templateName);
         if (!t || !*t) {
-            wb::Log::info(
-                fmt::format("weapon '{}' is not available yet: no template '{}'", r.name, r.templateName));
+            missing += (missing.empty() ? "" : ", ") + r.name;
             _weapons.push_back(std::move(record));
             continue;
         }
@@ -235,6 +235,7 @@ int WeaponController::LoadWeapons(const WeaponCatalogue& catalogue) {
         _weapons.push_back(std::move(record));
         ++bound;
     }
+    if (!missing.empty()) wb::Log::info("weapons not available yet (no template): " + missing);
     return bound;
 }
 
