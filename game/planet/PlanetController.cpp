@@ -17,7 +17,7 @@
 #include "game/core/Graphics.h"
 #include "game/planet/Atmosphere.h"
 #include "game/planet/RingSpawner.h"
-#include "game/voxel/VoxelLink.h"
+#include "game/voxel/VoxelInterfaces.h"
 
 using PlanetType = PlanetObject::PlanetType;
 
