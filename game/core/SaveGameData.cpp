@@ -102,6 +102,14 @@ wb::Result<std::string> SaveGameData::GetKey() {
 }
 
 wb::Status SaveGameData::Save(const Achievements& achievements) {
+    return SaveAs(AchievementsKey, achievements);
+}
+
+wb::Status SaveGameData::Load(Achievements& achievements) {
+    return LoadFrom(AchievementsKey, achievements);
+}
+
+wb::Status SaveGameData::SaveAs(const std::string& settingsKey, const Achievements& achievements) {
     // A record that cannot even be sealed never reaches the store; the player hears of it like any
     // other failed save (a failed store write reports itself).
     auto unsaved = [](const std::string& why) {
@@ -113,22 +121,24 @@ wb::Status SaveGameData::Save(const Achievements& achievements) {
     if (!key) return unsaved(key.error());
     const auto cipherText = StringCipher::Encrypt(wb::Json::writeRecord(achievements), key.value());
     if (!cipherText) return unsaved(cipherText.error());
-    wb::Prefs::setString(AchievementsKey, cipherText.value());
+    wb::Prefs::setString(settingsKey, cipherText.value());
     if (!wb::Prefs::save()) return wb::Status::fail("settings store could not be saved");
     return wb::Status::ok();
 }
 
-wb::Status SaveGameData::Load(Achievements& achievements) {
-    const std::string stored = wb::Prefs::getString(AchievementsKey);
+wb::Status SaveGameData::LoadFrom(const std::string& settingsKey, Achievements& achievements) {
+    const std::string stored = wb::Prefs::getString(settingsKey);
     if (isBlank(stored)) {
         achievements = Achievements{};
         return wb::Status::ok();
     }
-    auto fail = [&stored](const std::string& reason) {
+    auto fail = [&stored, &settingsKey](const std::string& reason) {
         // The next save replaces the value; keep a copy so a record made unreadable by, say, a lost
         // configuration can still be recovered by hand.
-        if (wb::Prefs::getString(UnreadableAchievementsKey) != stored) {
-            wb::Prefs::setString(UnreadableAchievementsKey, stored);
+        const std::string aside = settingsKey == AchievementsKey ? std::string(UnreadableAchievementsKey)
+                                                                 : settingsKey + ".unreadable";
+        if (wb::Prefs::getString(aside) != stored) {
+            wb::Prefs::setString(aside, stored);
             wb::Prefs::save();
         }
         return wb::Status::fail(fmt::format("stored achievements cannot be read: {}", reason));

@@ -29,6 +29,12 @@ class SaveGameData {
     /// UnreadableAchievementsKey.
     static wb::Status Load(Achievements& achievements);
 
+    /// As Save, under another settings key (a second record of the same kind, such as the soak's).
+    static wb::Status SaveAs(const std::string& settingsKey, const Achievements& achievements);
+    /// As Load, from another settings key; an unreadable value is kept under settingsKey +
+    /// ".unreadable".
+    static wb::Status LoadFrom(const std::string& settingsKey, Achievements& achievements);
+
     /// Reads the passphrase prefix from path from now on; "" goes back to the default,
     /// config/cipher.json under the asset root (Resources::root(), which honours WB_ASSETS).
     static void SetCipherConfigPath(const std::string& path);
