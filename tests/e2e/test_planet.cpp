@@ -2,6 +2,7 @@
 // random-input soak finds no errors, no stuck clock and no growth from one reset to the next.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -47,13 +48,43 @@ TEST_F(PlanetRun, EveryCataloguePlanetBuilds) {
         ASSERT_TRUE(r.is_object()) << p << "\n" << last;
         EXPECT_EQ(r["planet.name"], p);
         bool gas = r["planet.type"] == "Gas" || r["planet.type"] == "GasRing";
-        if (!gas) {
+        if (gas) {
+            EXPECT_EQ(r["planet.chunks"], 0) << p;
+            EXPECT_EQ(r["gas.scale"], 2.0) << p;
+            EXPECT_GT(r["planet.mass"].get<double>(), 10000.0) << p;
+            EXPECT_EQ(r["planet.mass"], r["planet.fullMass"]) << p << ": nothing has been blown away yet";
+        } else {
+            EXPECT_TRUE(r["gas.scale"].is_null()) << p;
             EXPECT_GT(r["planet.chunks"].get<int>(), 0) << p;
             EXPECT_GT(r["planet.triangles"].get<long>(), 1000) << p;
             EXPECT_GT(r["planet.mass"].get<double>(), 1000.0) << p;
             EXPECT_EQ(r["planet.mass"], r["planet.fullMass"]) << p << ": nothing has been carved yet";
         }
     }
+}
+
+// Every weapon the game can fire, held on a gas giant, stirs its gas: the body starts regrowing, which
+// shows as the mass the controller sees leaving the full mass (it follows the body's scale).
+TEST_F(PlanetRun, EveryWeaponDamagesAGasGiant) {
+    auto weapons = lines(run(exe() + " --list weapons").output);
+    ASSERT_GE(weapons.size(), 5u);
+    const std::string input = dir + "/hold.json";
+    {
+        std::ofstream f(input);
+        // A tap, then a hold: tap weapons fire on release, beams while held.
+        f << R"([{"frame": 10, "type": "down", "x": 0.5, "y": 0.45}, {"frame": 13, "type": "up", "x": 0.5, "y": 0.45},
+                 {"frame": 30, "type": "down", "x": 0.5, "y": 0.45}])";
+    }
+    int fired = 0;
+    for (const std::string& w : weapons) {
+        auto r = report("--scene planet --planet Zephyr --weapon '" + w + "' --input '" + input +
+                        "' --frames 480 --no-render");
+        ASSERT_TRUE(r.is_object()) << w << "\n" << last;
+        if (r["weapon.selected"].is_null()) continue;  // no template for this weapon in this build
+        ++fired;
+        EXPECT_NE(r["planet.mass"], r["planet.fullMass"]) << w << ": the gas was not touched";
+    }
+    EXPECT_GE(fired, 5);
 }
 
 TEST_F(PlanetRun, UnknownNamesListTheValidOnes) {
