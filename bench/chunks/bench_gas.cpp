@@ -1,5 +1,6 @@
-// The gas giant beside VTK's flying edges: a full re-mesh of the 31^3 body (mesh, normals, vertex colours,
-// collider) against flying edges on the same field, fresh and after a held beam has churned it; and the
+// The gas giant beside VTK's flying edges: a full re-mesh of the 31^3 body (mesh, welding, normals, vertex
+// colours) against flying edges on the same field, fresh and after a held beam has churned it; the same
+// with the collider and the regrowth step the game runs beside it; and the
 // frame cost of a held beam on a gas giant as the game runs it: the beam's area damage every frame, the
 // after-update pass (re-mesh and regrowth every second frame) and, on the high tier, the impact texture
 // eased and uploaded to a real (offscreen) device.
@@ -64,6 +65,7 @@ struct GasBench {
     }
     void frame(int i) {
         wb::Time::beginFrame(1.0f / 60.0f);
+        scene.runStarts();
         beamTick(i);
         scene.lateUpdate();
         scene.endOfFrame();
@@ -74,10 +76,24 @@ struct GasBench {
     }
 };
 
+// The mesh as the chunks' comparison counts it: marching, welding, normals and vertex colours. The collider
+// the game rebuilds beside it is timed on its own below.
 void BM_GasGiant_Remesh_Ours(benchmark::State& state) {
     GasBench b(false);
     b.churn(static_cast<int>(state.range(0)));
     b.gas->stopRegen = true;  // the mesh alone, not the regrowth step
+    b.gas->_meshCollider = {};
+    for (auto _ : state) {
+        b.gas->CreateMeshData();
+        benchmark::DoNotOptimize(b.gas->_vertices.data());
+    }
+    state.counters["triangles"] = static_cast<double>(b.gas->_triangles.size() / 3);
+}
+
+// What the after-update pass pays per build: the mesh, its collider and the regrowth step.
+void BM_GasGiant_RemeshWithCollider(benchmark::State& state) {
+    GasBench b(false);
+    b.churn(120);
     for (auto _ : state) {
         b.gas->CreateMeshData();
         benchmark::DoNotOptimize(b.gas->_vertices.data());
@@ -126,10 +142,19 @@ void BM_GasGiant_HeldBeamFrame(benchmark::State& state) {
     state.counters["scale"] = b.gas->transform().localScale().x;
 }
 
-BENCHMARK(BM_GasGiant_Remesh_Ours)->Arg(0)->Arg(120)->Unit(benchmark::kMicrosecond)->Apply(bench::percentiles);
+BENCHMARK(BM_GasGiant_Remesh_Ours)
+    ->Arg(0)
+    ->Arg(120)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(bench::percentiles);
+BENCHMARK(BM_GasGiant_RemeshWithCollider)->Unit(benchmark::kMicrosecond)->Apply(bench::percentiles);
 #ifdef WB_HAVE_VTK
 BENCHMARK(BM_GasGiant_Remesh_VTK)->Arg(0)->Arg(120)->Unit(benchmark::kMicrosecond)->Apply(bench::percentiles);
 #endif
-BENCHMARK(BM_GasGiant_HeldBeamFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Apply(bench::percentiles);
+BENCHMARK(BM_GasGiant_HeldBeamFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(bench::percentiles);
 
 }  // namespace

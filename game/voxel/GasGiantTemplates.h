@@ -22,8 +22,9 @@ struct GasGiantObjects {
 /// Builds the gas giant of a planet scene.
 class GasGiantTemplates {
   public:
-    /// The world scale of the body's frame: the body's own scale 2 shows it at radius 15, as the others.
-    static constexpr float kFrameScale = 0.5f;
+    /// The world scale of the body's frame: with the body's own scale of 2 its cloud tops sit at radius 16.5,
+    /// about where the rocky planets' air ends.
+    static constexpr float kFrameScale = 0.55f;
 
     /// Builds the gas giant (switched off) under parent (may be null).
     static GasGiantObjects Build(wb::Scene& scene, wb::Transform* parent);
