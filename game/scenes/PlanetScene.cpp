@@ -387,6 +387,18 @@ void registerPlanetProbes() {
         if (!gas || !gas->activeInHierarchy()) return nullptr;
         return gas->transform().localScale().x;
     });
+    Probes::add("gas.bursts", []() -> nlohmann::json {
+        wb::GameObject* gas = PlanetController::_gasGiantObject.get();
+        GasGiant* body = gas ? gas->getComponent<GasGiant>() : nullptr;
+        if (!body || !gas->activeInHierarchy()) return nullptr;
+        return body->explosions();
+    });
+    Probes::add("gas.impactTexture", []() -> nlohmann::json {
+        wb::GameObject* gas = PlanetController::_gasGiantObject.get();
+        GasGiant* body = gas ? gas->getComponent<GasGiant>() : nullptr;
+        if (!body || !gas->activeInHierarchy()) return nullptr;
+        return body->texture != nullptr;
+    });
     Probes::add("planet.temperature", [] { return PlanetController::_planetTemp; });
     Probes::add("planet.population", [] { return PlanetController::_popCount; });
     Probes::add("planet.killed", [] { return PlanetController::_killedPopCount; });

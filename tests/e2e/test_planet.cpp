@@ -87,6 +87,25 @@ TEST_F(PlanetRun, EveryWeaponDamagesAGasGiant) {
     EXPECT_GE(fired, 5);
 }
 
+// Gas flows back, so a gas giant dies slowly: a meteor shower held on it (ten game frames a second, for
+// about nine minutes of game time) shrinks it until regrowth stops at scale 0.7; what it loses after that
+// stays lost, the planet is declared dead and the body bursts into its cloud, once.
+TEST_F(PlanetRun, AGasGiantWornDownUntilItStopsRegrowingDiesAndBurstsOnce) {
+    const std::string input = dir + "/hold.json";
+    {
+        std::ofstream f(input);
+        f << R"([{"frame": 10, "type": "down", "x": 0.5, "y": 0.45}, {"frame": 13, "type": "up", "x": 0.5, "y": 0.45},
+                 {"frame": 30, "type": "down", "x": 0.5, "y": 0.45}])";
+    }
+    auto r = report("--scene planet --planet Zephyr --weapon MeteorShower --input '" + input +
+                    "' --frames 5600 --step 0.1 --no-render");
+    ASSERT_TRUE(r.is_object()) << last;
+    EXPECT_LE(r["gas.scale"].get<double>(), 0.7);
+    EXPECT_LT(r["planet.mass"].get<double>(), r["planet.fullMass"].get<double>() / 1.6);
+    EXPECT_EQ(r["planet.dead"], true);
+    EXPECT_EQ(r["gas.bursts"], 1);
+}
+
 TEST_F(PlanetRun, UnknownNamesListTheValidOnes) {
     auto r = run(exe() + " --headless --scene planet --planet Nowhere");
     EXPECT_EQ(r.exitCode, 2);
