@@ -17,7 +17,7 @@
 #include "engine/render/GraphicsDevice.h"
 #include "game/core/Graphics.h"
 #include "game/voxel/GasGiant.h"
-#include "game/voxel/VoxelLink.h"
+#include "game/voxel/VoxelInterfaces.h"
 
 #ifdef WB_HAVE_VTK
 #include <vtkFloatArray.h>

@@ -15,8 +15,9 @@
 #include "engine/render/Shader.h"
 #include "game/core/GameController.h"
 #include "game/core/Graphics.h"
+#include "game/planet/Atmosphere.h"
 #include "game/planet/RingSpawner.h"
-#include "game/voxel/VoxelLink.h"
+#include "game/voxel/VoxelInterfaces.h"
 
 using PlanetType = PlanetObject::PlanetType;
 
@@ -218,7 +219,13 @@ void PlanetController::SetPlanet(PlanetRef planet) {
     if (wb::GameObject* nebula = _spawnedNebula.get()) nebula->destroy();
     _spawnedNebula.reset();
 
-    if (!bothCustom) wb::Shader::setGlobalColor("_AtmosphereColour", planet->atmosphereColour);
+    if (!bothCustom) {
+        wb::Shader::setGlobalColor("_AtmosphereColour", planet->atmosphereColour);
+        // An atmosphere shell publishes its own colour when it first starts: it must be this planet's.
+        if (wb::GameObject* air = objectAt(_atmospheres, planet->atmosphereIndex))
+            if (Atmosphere* atmosphere = air->getComponent<Atmosphere>())
+                atmosphere->colour = planet->atmosphereColour;
+    }
     setGlobalFloat(kApocalypseEvent, 0.0f);
     setGlobalFloat(kDamageAmount, 0.0f);
     setGlobalFloat(kAtmosphereDamage, 0.0f);

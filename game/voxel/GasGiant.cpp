@@ -24,7 +24,7 @@
 #include "game/voxel/ChunkMesher.h"
 #include "game/voxel/DebrisPiece.h"
 #include "game/voxel/LookupTables.h"
-#include "game/voxel/VoxelLink.h"
+#include "game/voxel/VoxelInterfaces.h"
 
 namespace {
 

@@ -20,9 +20,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
 // The seams the gas giant plugs into: the planet controller's body, the weapons' area and gauss targets.
-#include "game/planet/PlanetLinks.h"
-#include "game/weapons/BeamTargets.h"
-#include "game/weapons/WeaponLinks.h"
+#include "game/planet/PlanetInterfaces.h"
+#include "game/weapons/WeaponInterfaces.h"
 
 namespace wb {
 class Material;

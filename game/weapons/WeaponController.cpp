@@ -99,7 +99,7 @@ void WeaponController::ChangeWeaponSpeed(float amount) {
 
 // ---- The fire rules ----
 
-void WeaponController::SpawnWeapon(const glm::vec3& hitPos) {
+void WeaponController::SpawnWeapon(const glm::vec3& hitPos, wb::GameObject* target) {
     if (_celestialOnly && _weaponIndex != _celestialIndex) _celestialOnly = false;
 
     WeaponList* record = selectedRecord();
@@ -121,6 +121,7 @@ void WeaponController::SpawnWeapon(const glm::vec3& hitPos) {
 
     if (HudPanelIndex::_panelIndex != 0 || !record) return;
     WeaponBase* weapon = _selectedWeapon.get();
+    if (weapon) weapon->_target = wb::Ref<wb::GameObject>(target);
     // Game times are kept as floats; comparing a float delay with the double clock would let a shot
     // through with time standing still.
     const float now = static_cast<float>(wb::Time::time());
@@ -198,6 +199,7 @@ int WeaponController::LoadWeapons(const WeaponCatalogue& catalogue) {
     _weapons.clear();
     _weapons.reserve(catalogue._weapons.size());
     int bound = 0;
+    std::string missing;  // weapons of the list with no template yet, reported together
     for (const WeaponRecord& r : catalogue._weapons) {
         WeaponList record;
         record.name = r.name;
@@ -210,8 +212,7 @@ int WeaponController::LoadWeapons(const WeaponCatalogue& catalogue) {
 
         const wb::Template* t = WeaponTemplates::Find(r.templateName);
         if (!t || !*t) {
-            wb::Log::info(
-                fmt::format("weapon '{}' is not available yet: no template '{}'", r.name, r.templateName));
+            missing += (missing.empty() ? "" : ", ") + r.name;
             _weapons.push_back(std::move(record));
             continue;
         }
@@ -235,6 +236,7 @@ int WeaponController::LoadWeapons(const WeaponCatalogue& catalogue) {
         _weapons.push_back(std::move(record));
         ++bound;
     }
+    if (!missing.empty()) wb::Log::info("weapons not available yet (no template): " + missing);
     return bound;
 }
 

@@ -19,7 +19,7 @@
 #include "game/core/Graphics.h"
 #include "game/planet/PlanetController.h"
 #include "game/voxel/GasGiant.h"
-#include "game/voxel/VoxelLink.h"
+#include "game/voxel/VoxelInterfaces.h"
 
 namespace {
 
