@@ -15,6 +15,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshShapes.h"
+#include "game/core/Graphics.h"
 #include "game/voxel/DebrisTemplates.h"
 #include "game/voxel/GasGiant.h"
 
@@ -192,8 +193,10 @@ GasGiantObjects GasGiantTemplates::Build(wb::Scene& scene, wb::Transform* parent
 
     // The haze the gas giant draws around itself (the planet controller keeps the shared ones off).
     GameObject& haze = child(body, "Haze");
-    haze.addComponent<wb::MeshRenderer>(wb::MeshShapes::uvSphere(1.0f, 64, 32),
-                                        wb::Material::load("Effects/Atmosphere"));
+    // The simpler rim on older devices, as the planets' own air shells.
+    haze.addComponent<wb::MeshRenderer>(
+        wb::MeshShapes::uvSphere(1.0f, 64, 32),
+        wb::Material::load(Graphics::GLES3 ? "Effects/Atmosphere" : "Effects/AtmosphereSimple"));
     haze.transform().setLocalScale(glm::vec3(15.9f));
     gas._bodyParts.emplace_back(haze);
 

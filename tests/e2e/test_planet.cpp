@@ -106,6 +106,38 @@ TEST_F(PlanetRun, AGasGiantWornDownUntilItStopsRegrowingDiesAndBurstsOnce) {
     EXPECT_EQ(r["gas.bursts"], 1);
 }
 
+// The desktop planet keys step through the gas giants like any other planet: "]" eight times from the
+// Earth reaches Zephyr, the first of them, and "[" once goes back to Halo.
+TEST_F(PlanetRun, ThePlanetKeysReachTheGasGiants) {
+    constexpr int kRightBracket = 48, kLeftBracket = 47;
+    auto keys = [](int key, int times, int from) {
+        std::string out;
+        for (int i = 0; i < times; ++i)
+            out += "{\"frame\": " + std::to_string(from + 4 * i) +
+                   ", \"type\": \"key\", \"x\": " + std::to_string(key) +
+                   ", \"y\": 1}, {\"frame\": " + std::to_string(from + 4 * i + 1) +
+                   ", \"type\": \"key\", \"x\": " + std::to_string(key) + ", \"y\": 0},";
+        return out;
+    };
+    for (const auto& [script, planet] :
+         {std::pair{keys(kRightBracket, 8, 10), "Zephyr"},
+          std::pair{keys(kRightBracket, 8, 10) + keys(kLeftBracket, 1, 60), "Halo"}}) {
+        const std::string input = dir + "/keys.json";
+        {
+            std::ofstream f(input);
+            f << "[" << script.substr(0, script.size() - 1) << "]";
+        }
+        auto r = report("--scene planet --input '" + input + "' --frames 80 --no-render");
+        ASSERT_TRUE(r.is_object()) << last;
+        EXPECT_EQ(r["planet.name"], planet);
+        if (std::string(planet) == "Zephyr") {
+            EXPECT_EQ(r["gas.scale"], 2.0);
+        } else {
+            EXPECT_TRUE(r["gas.scale"].is_null());
+        }
+    }
+}
+
 TEST_F(PlanetRun, UnknownNamesListTheValidOnes) {
     auto r = run(exe() + " --headless --scene planet --planet Nowhere");
     EXPECT_EQ(r.exitCode, 2);
