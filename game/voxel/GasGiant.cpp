@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -104,6 +106,9 @@ void GasGiant::FirstSpawn() {
 
 void GasGiant::Spawn(int size, std::shared_ptr<wb::Material> material) {
     // The grid's loops, strides and the mesher are built for 31 samples a side.
+    if (size != kSamples - 1)
+        wb::Log::warning(
+            fmt::format("GasGiant: size must be {}, got {}; using {}", kSamples - 1, size, kSamples - 1));
     size = kSamples - 1;
     if (firstSpawn) {
         _size = size;

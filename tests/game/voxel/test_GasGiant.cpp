@@ -4,6 +4,7 @@
 // following the body.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -121,6 +122,19 @@ TEST(GasGiantTest, FillsASphereAtTwiceItsSizeAndAddsItsMass) {
         EXPECT_EQ(c.a, 1.0f);
     }
     EXPECT_EQ(s.gas->_mesh->indexFormat(), wb::IndexFormat::UInt16);
+
+    // A field torn into a checkerboard needs more vertices than 16-bit indices reach: the mesh takes
+    // 32-bit ones rather than wrapping.
+    std::fill(s.gas->_voxelAlive.begin(), s.gas->_voxelAlive.end(), std::uint8_t{1});
+    for (int x = 0; x < kN; ++x)
+        for (int y = 0; y < kN; ++y)
+            for (int z = 0; z < kN; ++z)
+                s.density(x, y, z) = (x + y + z) % 2 ? 0.0f : 1.0f;
+    s.gas->stopRegen = true;
+    s.gas->CreateMeshData();
+    EXPECT_GT(s.gas->_vertices.size(), 65535u);
+    EXPECT_EQ(s.gas->_mesh->indexFormat(), wb::IndexFormat::UInt32);
+    EXPECT_EQ(s.gas->_mesh->vertexCount(), static_cast<int>(s.gas->_vertices.size()));
 }
 
 TEST(GasGiantTest, DamageRulesNearAndFar) {
