@@ -377,3 +377,22 @@ TEST(GasGiantTest, ThePlanetControllerDeclaresItDeadOnceAndItBurstsOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GasGiantTest, ApocalypseDebrisOnlyWhereTheGasStillReaches) {
+    GasScene s;
+    int made = 0;
+    s.gas->_debris = wb::Template("Debris", [&made](wb::GameObject&) { ++made; });
+    // One point inside the body (radius 15 x 2) and one far outside it.
+    s.gas->_debrisSpawnPos = {glm::vec3(0.0f, 20.0f, 0.0f), glm::vec3(200.0f, 0.0f, 0.0f)};
+    s.frame();
+    for (int round = 0; round < 20; ++round) {
+        const int before = made;
+        s.gas->ApocalypseDebris();
+        EXPECT_GE(made - before, 1);  // one to four copies at the reached point, none at the far one
+        EXPECT_LE(made - before, 4);
+    }
+}
+
+}  // namespace
