@@ -115,7 +115,7 @@ void GasGiant::Spawn(int size, std::shared_ptr<wb::Material> material) {
         FirstSpawn();
     }
     SetAppearance(std::move(material));
-    texture.reset();
+    // The low tier keeps no impact colours at all; the high tier refills them (and keeps its texture).
     coloursArray.clear();
     coloursArray2.clear();
     if (HighTier()) {

@@ -138,6 +138,24 @@ TEST_F(PlanetRun, ThePlanetKeysReachTheGasGiants) {
     }
 }
 
+// The impact-swirl volume exists on devices that can sample it and nowhere else; a held laser stirs the
+// gas on both.
+TEST_F(PlanetRun, OnlyTheHighTierKeepsTheImpactVolume) {
+    const std::string input = dir + "/hold.json";
+    {
+        std::ofstream f(input);
+        f << R"([{"frame": 5, "type": "down", "x": 0.5, "y": 0.45}])";
+    }
+    for (const auto& [level, volume] : {std::pair{"35", true}, std::pair{"30", false}}) {
+        auto r =
+            report(std::string("--scene planet --planet Cerulea --weapon Laser --size 320x180 --frames 40 ") +
+                   "--shader-level " + level + " --input '" + input + "'");
+        ASSERT_TRUE(r.is_object()) << level << "\n" << last;
+        EXPECT_EQ(r["gas.impactTexture"], volume) << level;
+        EXPECT_NE(r["planet.mass"], r["planet.fullMass"]) << level;
+    }
+}
+
 TEST_F(PlanetRun, UnknownNamesListTheValidOnes) {
     auto r = run(exe() + " --headless --scene planet --planet Nowhere");
     EXPECT_EQ(r.exitCode, 2);
