@@ -57,10 +57,11 @@ void setOwnerActive(const wb::Ref<T>& component, bool on) {
     if (T* c = component.get()) c->gameObject().setActive(on);
 }
 
-void addToTotals(void (*change)(Achievements&), bool save) {
-    if (PlanetProgressSink* sink = PlanetProgressSink::current) {
-        change(sink->LifetimeTotals());
-        if (save) sink->SaveAchievements();
+// One more planet in the lifetime totals, stored at once.
+void countPlanetDestroyed() {
+    if (ProgressSink* sink = ProgressSink::current) {
+        Achievements::AddSaturated(sink->LifetimeTotals().PlanetsDestroyed, 1);
+        sink->SaveAchievements();
     }
 }
 
@@ -363,8 +364,8 @@ void PlanetController::PopulationCount() {
     }
     const std::int32_t change = before - _popCount;
     if (change == 0) return;
-    if (PlanetProgressSink* sink = PlanetProgressSink::current) {
-        sink->LifetimeTotals().PopulationDestroyed += change;
+    if (ProgressSink* sink = ProgressSink::current) {
+        Achievements::AddSaturated(sink->LifetimeTotals().PopulationDestroyed, change);
         sink->AddPopulationKilled(change);
     }
 }
@@ -399,7 +400,7 @@ void PlanetController::PlanetDestroy() {
         _popCount = 0;
         if (globalFloat(kAtmosphereDamage) >= 1.0f) {
             _planetDead = true;
-            addToTotals([](Achievements& a) { a.PlanetsDestroyed += 1; }, true);
+            countPlanetDestroyed();
             if (CelestialOnlyFlag::_celestialOnly) raise(AchievementType::EarthGhost);
             raise(AchievementType::PlanetDestroyed);
             if (_currentPlanet && _currentPlanet->isGas())
@@ -442,7 +443,7 @@ void PlanetController::ApocalypseEvent(wb::AudioSource* audioSource,
     // The planet breaks apart.
     if (!_planetDead) {
         _planetDead = true;
-        addToTotals([](Achievements& a) { a.PlanetsDestroyed += 1; }, true);
+        countPlanetDestroyed();
         raise(AchievementType::PlanetDestroyed);
     }
     if (WorldShield* shield = _machineworldShieldStatic.get()) {

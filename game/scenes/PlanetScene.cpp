@@ -35,6 +35,10 @@
 #include "game/planet/Earth.h"
 #include "game/planet/PlanetCatalogue.h"
 #include "game/planet/PlanetController.h"
+#include "game/progress/AchievementsController.h"
+#include "game/progress/LevelController.h"
+#include "game/progress/OrvaneAchievementsController.h"
+#include "game/progress/ProgressCatalogue.h"
 #include "game/scenes/PhysicsLinks.h"
 #include "game/ui/LocalisationController.h"
 #include "game/ui/ScreenTransition.h"
@@ -139,6 +143,7 @@ void buildPlanetScene(wb::Scene& scene) {
     master.addComponent<MasterController>();
     master.addComponent<Graphics>();
     master.addComponent<Orvane::LocalisationController>();
+    ProgressCatalogue::AddControllers(master);
     ScreenTransition::create(scene);
 
     wb::RenderSystem& rs = scene.system<wb::RenderSystem>();
@@ -408,7 +413,22 @@ void registerPlanetProbes() {
     });
     Probes::add("graphics.level", [] { return Graphics::_graphicsLevel; });
     Probes::add("weapon.index", [] { return WeaponController::_weaponIndex; });
-    Probes::add("stats.weaponsFired", [] { return WeaponController::_shotsCounted; });
+    // Lifetime progress: the totals record, the stored level and the experience gathered in all levels.
+    Probes::add("stats.weaponsFired", [] { return AchievementsController::Achievements.WeaponsFired; });
+    Probes::add("stats.planetsDestroyed",
+                [] { return AchievementsController::Achievements.PlanetsDestroyed; });
+    Probes::add("stats.populationDestroyed",
+                [] { return AchievementsController::Achievements.PopulationDestroyed; });
+    Probes::add("stats.timePlayed", [] { return AchievementsController::Achievements.TimePlayed; });
+    Probes::add("progress.level", [] { return Orvane::LevelController::Level(); });
+    Probes::add("progress.experience", []() -> nlohmann::json {
+        Orvane::LevelController* lc = Orvane::LevelController::controller.get();
+        return lc ? nlohmann::json(lc->TotalExperience()) : nlohmann::json(nullptr);
+    });
+    Probes::add("achievements.unlocked", []() -> nlohmann::json {
+        Orvane::AchievementsController* ac = Orvane::AchievementsController::controller.get();
+        return ac ? nlohmann::json(ac->UnlockedCount()) : nlohmann::json(nullptr);
+    });
     Probes::add("camera.distance", []() -> nlohmann::json {
         wb::Camera* c = wb::Camera::main();
         return c ? nlohmann::json(glm::length(c->transform().position())) : nlohmann::json(nullptr);

@@ -172,7 +172,8 @@ void WeaponController::SpawnWeapon(const glm::vec3& hitPos, wb::GameObject* targ
 
 void WeaponController::countShots(std::int32_t count) {
     _shotsCounted += count;
-    if (PlanetProgressSink* sink = PlanetProgressSink::current) sink->LifetimeTotals().WeaponsFired += count;
+    if (ProgressSink* sink = ProgressSink::current)
+        Achievements::AddSaturated(sink->LifetimeTotals().WeaponsFired, count);
     onValidateAchievementE.invoke(count, AchievementType::WeaponsFired);
 }
 

@@ -17,15 +17,18 @@ struct Taps : ::testing::Test {
     void TearDown() override { run("rm -rf '" + dir + "'"); }
 
     nlohmann::json play(const nlohmann::json& script, const std::string& args) {
-        std::string in = dir + "/input.json", out = dir + "/report.json";
+        // Each run its own data folder: stats.weaponsFired is a lifetime total.
+        std::string in = dir + "/input.json", out = dir + "/report.json",
+                    data = dir + "/data" + std::to_string(runs++);
         std::ofstream(in) << script.dump();
         auto r = run(std::string("\"") + WB_EXE + "\" --headless --size 640x360 --no-render --data-dir '" +
-                     dir + "/data' --scene planet --planet Earth --weapon Asteroid --seed 3 --input '" + in +
+                     data + "' --scene planet --planet Earth --weapon Asteroid --seed 3 --input '" + in +
                      "' --report '" + out + "' " + args);
         EXPECT_EQ(r.exitCode, 0) << r.output;
         return nlohmann::json::parse(wbtest::readFile(out), nullptr, false);
     }
     std::string dir;
+    int runs = 0;
 };
 
 nlohmann::json tap(int downFrame, int upFrame, double x, double y) {

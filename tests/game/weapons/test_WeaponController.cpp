@@ -48,11 +48,13 @@ struct TestGun : WeaponBase {
 
 struct TestWorm : TestShot, SummonedCreature {};
 
-struct Totals : PlanetProgressSink {
+struct Totals : ProgressSink {
     Achievements totals;
     Achievements& LifetimeTotals() override { return totals; }
     void SaveAchievements() override {}
     void AddPopulationKilled(std::int32_t) override {}
+    void AddShipDestroyed() override {}
+    void AddMonsterSummoned() override {}
 };
 
 // The planet scene's weapon side: game controller, weapon controller with its spawn point 50 units up,
@@ -68,7 +70,7 @@ class WeaponSceneTest : public ::testing::Test {
         PlayerFighterSlot::fighter.reset();
         TestShot::spawns = 0;
         TestShot::dig = false;
-        PlanetProgressSink::current = &sink;
+        ProgressSink::current = &sink;
         shots.clear();
         WeaponLinks::overlapSphere = [this](const glm::vec3& c, float r, std::uint32_t mask) {
             std::vector<OverlapHit> out;
@@ -103,7 +105,7 @@ class WeaponSceneTest : public ::testing::Test {
     void TearDown() override {
         WeaponController::onValidateAchievementE.remove(shotToken);
         WeaponLinks::overlapSphere = nullptr;
-        PlanetProgressSink::current = nullptr;
+        ProgressSink::current = nullptr;
         PlayerFighterSlot::fighter.reset();
         WeaponController::ResetStatics();
         WeaponTemplates::Clear();
