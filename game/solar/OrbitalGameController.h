@@ -1,0 +1,34 @@
+// The solar scene's driver: it owns the scene's one effect sound source and the speed control.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+
+namespace wb {
+class AudioClip;
+class AudioSource;
+}  // namespace wb
+
+/// One per solar scene, beside the gravity controller.
+class OrbitalGameController : public wb::Component {
+  public:
+    /// Raised on every speed change.
+    static inline wb::Event<> onSlowMoClick;
+    /// The scene's one effect source (empty outside the solar scene).
+    static inline wb::Ref<wb::AudioSource> _staticAudioSource;
+    /// Effect pitch for the current speed.
+    static inline float pitch = 1.0f;
+
+    /// Plays a clip once on the scene's source: at pitch (defaultPitch) or at a random pitch within
+    /// 10 % of it. Nothing without a source or a clip.
+    static void PlaySound(std::shared_ptr<const wb::AudioClip> sound, bool defaultPitch);
+    /// Sets the time scale (asking for the current speed again, unless it is 1, returns to 1), raises
+    /// onSlowMoClick, and sets pitch 1.5 and volume 0.75 above normal speed, else 1 and 1.
+    void SetSpeed(float speedChange);
+
+    void awake() override;
+    void onDestroy() override;
+};
