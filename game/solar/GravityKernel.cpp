@@ -103,11 +103,11 @@ glm::vec3 atPortable(const Bodies& b, const glm::vec3& p, int ignore) {
 // SSE2: eight logical lanes as two registers of four
 // ---------------------------------------------------------------------------------------------------
 
-float laneTotalSse(__m128 lo, __m128 hi) {
-    alignas(16) float l[kLanes];
-    _mm_store_ps(l, lo);
-    _mm_store_ps(l + 4, hi);
-    return laneTotal(l);
+// The lane total in registers, in the shared order: s = lo + hi, then (s0 + s2) + (s1 + s3).
+inline float laneTotalSse(__m128 lo, __m128 hi) {
+    const __m128 s = _mm_add_ps(lo, hi);
+    const __m128 t = _mm_add_ps(s, _mm_movehl_ps(s, s));
+    return _mm_cvtss_f32(_mm_add_ss(t, _mm_shuffle_ps(t, t, 1)));
 }
 
 // One half-block of four pairs: row sums into s*, column shares out of a*[j..j+3].
@@ -188,10 +188,10 @@ glm::vec3 atSse(const Bodies& b, const glm::vec3& p, int ignore) {
 // AVX: eight lanes in one register (compiled for AVX, run only where the processor has it)
 // ---------------------------------------------------------------------------------------------------
 
-__attribute__((target("avx"))) float laneTotalAvx(__m256 v) {
-    alignas(32) float l[kLanes];
-    _mm256_store_ps(l, v);
-    return laneTotal(l);
+__attribute__((target("avx"))) inline float laneTotalAvx(__m256 v) {
+    const __m128 s = _mm_add_ps(_mm256_castps256_ps128(v), _mm256_extractf128_ps(v, 1));
+    const __m128 t = _mm_add_ps(s, _mm_movehl_ps(s, s));
+    return _mm_cvtss_f32(_mm_add_ss(t, _mm_shuffle_ps(t, t, 1)));
 }
 
 __attribute__((target("avx"))) void allAvx(const Bodies& b, float* ax, float* ay, float* az) {
