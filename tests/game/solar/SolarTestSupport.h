@@ -19,7 +19,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/solar/Body.h"
-#include "game/solar/BodyLinks.h"
+#include "game/solar/SolarInterfaces.h"
 #include "game/solar/GravityController.h"
 
 namespace solartest {
