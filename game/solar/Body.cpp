@@ -17,10 +17,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/solar/SolarInterfaces.h"
 #include "game/solar/GravityController.h"
 #include "game/solar/GravityKernel.h"
 #include "game/solar/OrbitalGameController.h"
+#include "game/solar/SolarInterfaces.h"
 
 namespace {
 

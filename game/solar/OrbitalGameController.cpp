@@ -3,7 +3,13 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "game/solar/GravityController.h"
+#include "game/solar/OrbitalCamera.h"
+#include "game/solar/UISolar.h"
 
 void OrbitalGameController::PlaySound(std::shared_ptr<const wb::AudioClip> sound, bool defaultPitch) {
     wb::AudioSource* source = _staticAudioSource.get();
@@ -28,10 +34,32 @@ void OrbitalGameController::SetSpeed(float speedChange) {
     if (source) source->setPitch(pitch);
 }
 
+void OrbitalGameController::SpawnSolarSystem() {
+    if (wb::AudioSource* source = _staticAudioSource.get()) source->stop();
+    if (_dontSpawn) return;
+    GravityController::ClearSystem();
+    if (wb::GameObject* old = _currentSystem.get()) {
+        old->destroy();
+        if (wb::Transform* labels = UISolar::BodyHolder.get())
+            for (wb::Transform* child : labels->children())
+                child->gameObject().destroy();
+    }
+    _currentSystem = scene().instantiate(_solarSystem, glm::vec3(0.0f));
+    if (wb::Camera* cam = wb::Camera::main())
+        if (wb::Transform* rig = cam->transform().parent())
+            if (auto* orbital = rig->gameObject().getComponent<OrbitalCamera>()) orbital->ResetPosition();
+    GravityController::InitialiseSystem();
+    scene().setFixedDeltaTime(GravityController::_physicsTimeStep);
+}
+
 void OrbitalGameController::awake() {
+    wb::Time::setTargetFrameRate(60);
+    _gravityController = gameObject().getComponent<GravityController>();
     _staticAudioSource = gameObject().getComponent<wb::AudioSource>();
+    SpawnSolarSystem();
 }
 
 void OrbitalGameController::onDestroy() {
     _staticAudioSource.reset();
+    _currentSystem.reset();
 }
