@@ -57,8 +57,8 @@ constexpr std::uint32_t bit(int layer) {
 }
 
 // Heat and cold of the beam buttons, and the speeds of the speed buttons.
-constexpr int kHeat = 1;
-constexpr int kCold = -1;
+constexpr int kHeat = 2;
+constexpr int kCold = -2;
 constexpr float kSpeeds[] = {0.1f, 0.5f, 2.0f, 4.0f};
 constexpr const char* kSpeedNames[] = {"Speed 0.1x", "Speed 0.5x", "Speed 2x", "Speed 4x"};
 constexpr const char* kSpeedLabels[] = {"0.1x", "0.5x", "2x", "4x"};
@@ -379,6 +379,19 @@ void registerSolarProbes() {
         for (Body* b : live())
             if (b->_bodyType != Body::BodyType::Asteroid) names.push_back(b->gameObject().name());
         return names;
+    });
+    // Where each named body is on screen, as the runner's input files count it (0..1, top left).
+    Probes::add("solar.screen", [live, inSolar]() -> nlohmann::json {
+        wb::Camera* cam = wb::Camera::main();
+        if (!inSolar() || !cam) return nullptr;
+        const float w = static_cast<float>(wb::Screen::width()), h = static_cast<float>(wb::Screen::height());
+        nlohmann::json out = nlohmann::json::object();
+        for (Body* b : live()) {
+            if (b->_bodyType == Body::BodyType::Asteroid) continue;
+            const glm::vec3 p = cam->worldToScreenPoint(b->Position());
+            if (p.z > 0.0f) out[b->gameObject().name()] = {p.x / w, p.y / h};
+        }
+        return out;
     });
     Probes::add("orbit.lines", [live, inSolar]() -> nlohmann::json {
         if (!inSolar()) return nullptr;
