@@ -228,6 +228,8 @@ void buildSolarScene(wb::Scene& scene) {
     for (int l = 0; l < 32; ++l)
         physics.setLayerCollision(SolarLayers::kGrid, l, false);
     physics.setLayerCollision(SolarLayers::kBorder, SolarLayers::kBorder, false);
+    // A spray of rocks does not burst on itself.
+    physics.setLayerCollision(SolarLayers::kRock, SolarLayers::kRock, false);
 
     // Persistent settings and scene loading; a second copy removes itself.
     wb::GameObject& master = scene.createObject("Master");

@@ -23,12 +23,15 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshShapes.h"
 #include "game/solar/AsteroidBelt.h"
 #include "game/solar/Body.h"
 #include "game/solar/GravityController.h"
 #include "game/solar/StarOrbital.h"
+#include "game/solar/VoxelBody.h"
+#include "game/weapons/ProjectileTemplates.h"
 
 namespace {
 
@@ -94,11 +97,6 @@ std::shared_ptr<wb::Mesh> plainSphere(float radius, int subdivisions,
 // Glowing shapes (the star, halos, the black hole) take their colour from the material alone.
 std::shared_ptr<wb::Mesh> glowSphere() {
     static auto mesh = plainSphere(kBodyRadius, 4, glm::vec4(1.0f));
-    return mesh;
-}
-
-std::shared_ptr<wb::Mesh> sphereMesh() {
-    static auto mesh = plainSphere(kBodyRadius, 4);
     return mesh;
 }
 
@@ -194,7 +192,19 @@ Body& makeBody(wb::GameObject& g, Body::BodyType type, float mass, float scale) 
     addOrbitLine(g);
     auto& body = g.addComponent<Body>();
     body._bodyType = type;
+    body._explosion =
+        ProjectileTemplates::explosion(type == Body::BodyType::Star ? ProjectileTemplates::Blast::Antimatter
+                                                                    : ProjectileTemplates::Blast::Asteroid);
     return body;
+}
+
+// The carved ball the player sees: the voxel interior, meshed by the body itself.
+void addInterior(wb::GameObject& g, Body& body, std::shared_ptr<wb::Material> material) {
+    auto& look = g.addComponent<wb::MeshRenderer>(std::make_shared<wb::Mesh>(), std::move(material));
+    auto& voxels = g.addComponent<VoxelBody>();
+    voxels._meshRenderer = &look;
+    body._shellMaterial = &look;
+    body._voxelMaterial = &look;
 }
 
 Body& makePlanet(wb::Scene& scene, wb::Transform& parent, const json& p, Body::BodyType type,
@@ -205,10 +215,7 @@ Body& makePlanet(wb::Scene& scene, wb::Transform& parent, const json& p, Body::B
     body.bodyName = text(p, "name", "Unnamed");
     body.initialVelocity = velocity;
     body._planetRotation = num(p, "rotation", 0.0f);
-    auto& look = g.addComponent<wb::MeshRenderer>(
-        sphereMesh(), rockMaterial(p.value("rock", json()), num(p, "strata", 0.45f)));
-    body._shellMaterial = &look;
-    body._voxelMaterial = &look;
+    addInterior(g, body, rockMaterial(p.value("rock", json()), num(p, "strata", 0.45f)));
     return body;
 }
 
@@ -318,9 +325,7 @@ void buildSystem(wb::GameObject& root, const json& doc) {
         b.bodyName = "Belt Rock";
         b.initialVelocity = v;
         b._planetRotation = 0.2f + unit(rng);
-        auto& look = g.addComponent<wb::MeshRenderer>(sphereMesh(), beltMaterial);
-        b._shellMaterial = &look;
-        b._voxelMaterial = &look;
+        addInterior(g, b, beltMaterial);
         momentum += v * mass;
     }
     // The star takes the opposite momentum: the system's centre of mass stays at rest.
@@ -392,6 +397,7 @@ wb::Template SolarSystem::Rock() {
         g.addComponent<wb::MeshRenderer>(mesh, material);
         g.transform().setLocalScale(glm::vec3(0.45f));
         auto& rock = g.addComponent<AsteroidBelt>();
+        rock._explosionEffect = ProjectileTemplates::explosion(ProjectileTemplates::Blast::Bolt);
         rock.initialPoolCapacity = 60;
         addTrail(g, wb::Color::hex(0xFFC890), 0.8f, 0.6f);
     });

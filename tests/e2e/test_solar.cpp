@@ -124,6 +124,17 @@ TEST_F(SolarRun, TappingWithTheBlackHoleToolDropsOneWhereverTapped) {
     EXPECT_EQ(after["solar.bodies"].get<int>(), first["solar.bodies"].get<int>() + 2);
 }
 
+TEST_F(SolarRun, ABlackHoleDroppedBesideAPlanetSwallowsIt) {
+    const auto first = report(2);
+    const auto& rust = first["solar.screen"]["Rust"];
+    const double x = rust[0].get<double>() + 0.03, y = rust[1];
+    const auto after = report(240, tap(first["solar.buttons"], "Tool Black Hole", 5) +
+                                       std::vector<Press>{{20, "down", x, y}, {22, "up", x, y}});
+    const std::string names = after["solar.names"].dump();
+    EXPECT_EQ(names.find("Rust"), std::string::npos) << names;
+    EXPECT_NE(names.find("Black Hole"), std::string::npos) << names;
+}
+
 TEST_F(SolarRun, TheHeatBeamHeldOnAGasGiantDestroysIt) {
     const auto first = report(2);
     const auto& giant = first["solar.screen"]["Tempest"];
