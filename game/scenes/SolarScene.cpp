@@ -274,7 +274,7 @@ void buildSolarScene(wb::Scene& scene) {
 
     // The beam comes from just below and right of the viewer.
     wb::GameObject& beamObj = scene.createObject("Beam", &camObj.transform());
-    beamObj.transform().setLocalPosition({-14.0f, -10.0f, 12.0f});
+    beamObj.transform().setLocalPosition({-40.0f, -30.0f, 60.0f});
     beamObj.addComponent<wb::LineRenderer>();
     beamObj.addComponent<wb::AudioSource>();
     wb::GameObject& glowObj = scene.createObject("Beam Glow", &beamObj.transform());

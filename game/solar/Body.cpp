@@ -356,6 +356,7 @@ void Body::DrawOrbits() {
         const wb::Color c = b == this ? kFlungColour : kOtherColour;
         line->startColor = c;
         line->endColor = c;
+        line->startWidth = line->endWidth = b == this ? kFlungWidth : kOtherWidth;
         line->setPositions(std::vector<glm::vec3>(b->_orbitPoints.begin(), b->_orbitPoints.begin() + steps));
     }
 }

@@ -126,9 +126,12 @@ class Body : public wb::Component {
     static glm::vec3 CalculateAcceleration(int i, const std::vector<VirtualBody>& virtualBodies);
 
     /// Orbit line colour of the flung body.
-    static constexpr wb::Color kFlungColour{1.0f, 0.18f, 0.12f, 1.0f};
+    static constexpr wb::Color kFlungColour{2.4f, 0.35f, 0.22f, 1.0f};
+    /// Orbit line widths of the flung body and of the others, units.
+    static constexpr float kFlungWidth = 2.6f;
+    static constexpr float kOtherWidth = 1.0f;
     /// Orbit line colour of the other bodies.
-    static constexpr wb::Color kOtherColour{0.55f, 0.58f, 0.62f, 0.8f};
+    static constexpr wb::Color kOtherColour{0.5f, 0.54f, 0.6f, 0.3f};
 
     void awake() override;
     void fixedUpdate() override;

@@ -16,6 +16,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/effects/EffectMaterials.h"
 #include "engine/effects/Gradient.h"
 #include "engine/effects/LineRenderer.h"
 #include "engine/effects/TrailRenderer.h"
@@ -145,7 +146,9 @@ void addTrail(wb::GameObject& obj, const wb::Color& c, float width, float second
 // The orbit line the prediction draws into; it starts empty.
 void addOrbitLine(wb::GameObject& obj) {
     auto& line = obj.addComponent<wb::LineRenderer>();
-    line.startWidth = line.endWidth = 1.1f;
+    line.startWidth = line.endWidth = 1.2f;
+    // A soft line without the beams' white-hot core, so the colours read: red for the flung body.
+    line.material = wb::EffectMaterials::trail(wb::EffectBlend::Additive);
     line.setPositionCount(0);
 }
 

@@ -67,7 +67,9 @@ void TemperatureBeam::lateUpdate() {
         if (!l) return;
         if (l->positionCount() < 2) l->setPositionCount(2);
         l->setPosition(0, from);
-        l->startWidth = l->endWidth = width * _beamSize / 1.5f;
+        // Narrow where it leaves the emitter near the eye, full width where it lands.
+        l->endWidth = width * _beamSize / 1.5f;
+        l->startWidth = l->endWidth * 0.2f;
         l->setEnabled(_beamSize > 0.0f);
     };
     place(lineRenderer.get(), coreWidth);
