@@ -47,6 +47,7 @@
 #include "game/solar/UISolar.h"
 #include "game/ui/LocalisationController.h"
 #include "game/ui/ScreenTransition.h"
+#include "game/ui/UILocalisedText.h"
 #include "game/ui/UiStyle.h"
 
 namespace game {
@@ -103,25 +104,29 @@ void addPlaneGrid(wb::Scene& scene, wb::Transform& parent) {
     }
 }
 
-wb::Text& label(wb::Scene& scene, wb::Transform& parent, const std::string& text, float size) {
+// A button's caption: text is shown until the localisation table gives the key's text (no key: kept).
+wb::Text& label(wb::Scene& scene, wb::Transform& parent, const std::string& text, const char* key,
+                float size) {
     wb::GameObject& g = scene.createObject(text + " Label", &parent);
     wb::rectOf(g).setStretch(6, 4, 6, 4);
     auto& t = g.addComponent<wb::Text>();
     t.text = text;
     t.fontSize = size;
     t.color = ui::kIconColour;
+    if (key) g.addComponent<Orvane::UILocalisedText>().jsonKey = key;
     return t;
 }
 
 wb::Button& button(wb::Scene& scene, wb::Transform& parent, const std::string& name, const std::string& text,
-                   glm::vec2 anchor, glm::vec2 offset, glm::vec2 size = {180, ui::kMinTouchTarget}) {
+                   const char* key, glm::vec2 anchor, glm::vec2 offset,
+                   glm::vec2 size = {180, ui::kMinTouchTarget}) {
     wb::GameObject& g = scene.createObject(name, &parent);
     wb::rectOf(g).setAnchored(anchor, size, offset);
     auto& image = g.addComponent<wb::Image>();
     image.color = ui::kButtonColour;
     image.cornerRadius = ui::kCornerRadius;
     auto& b = g.addComponent<wb::Button>();
-    label(scene, g.transform(), text, ui::kTitleSize);
+    label(scene, g.transform(), text, key, ui::kTitleSize);
     return b;
 }
 
@@ -143,18 +148,20 @@ void buildHud(wb::Scene& scene, OrbitalInput& input, OrbitalGameController& gc) 
     struct Tool {
         const char* name;
         const char* text;
+        const char* key;
         std::function<void()> pick;
     };
     OrbitalInput* in = &input;
-    const Tool list[] = {{"Tool Fling", "Fling", [in] { in->SetFling(); }},
-                         {"Tool Asteroids", "Rocks", [in] { in->SetAsteroid(); }},
-                         {"Tool Black Hole", "Black hole", [in] { in->SetBlackHole(); }},
-                         {"Tool Heat", "Heat", [in] { in->SetBeam(kHeat); }},
-                         {"Tool Freeze", "Freeze", [in] { in->SetBeam(kCold); }}};
+    const Tool list[] = {{"Tool Fling", "Fling", "SOLAR_FLING", [in] { in->SetFling(); }},
+                         {"Tool Asteroids", "Asteroids", "SOLAR_ASTEROIDS", [in] { in->SetAsteroid(); }},
+                         {"Tool Black Hole", "Black Hole", "WEAPON_BLACK_HOLE", [in] { in->SetBlackHole(); }},
+                         {"Tool Heat", "Heat", "SOLAR_HEAT", [in] { in->SetBeam(kHeat); }},
+                         {"Tool Freeze", "Freeze", "SOLAR_FREEZE", [in] { in->SetBeam(kCold); }}};
     std::vector<wb::Button*> toolButtons;
     for (int i = 0; i < 5; ++i) {
-        wb::Button& b = button(scene, tools.transform(), list[i].name, list[i].text, {0.5f, 1.0f},
-                               {0, -12 - 56 - 112.0f * static_cast<float>(i)}, {196, ui::kMinTouchTarget});
+        wb::Button& b =
+            button(scene, tools.transform(), list[i].name, list[i].text, list[i].key, {0.5f, 1.0f},
+                   {0, -12 - 56 - 112.0f * static_cast<float>(i)}, {196, ui::kMinTouchTarget});
         toolButtons.push_back(&b);
         // A second press of the active tool returns to dragging and clears the highlight alike.
         b.onClick.add([pick = list[i].pick, &ui, &b] {
@@ -168,8 +175,9 @@ void buildHud(wb::Scene& scene, OrbitalInput& input, OrbitalGameController& gc) 
     wb::rectOf(speeds).setAnchored({1, 0.5f}, {160, 4 * 112 + 24}, {-24 - 80, 0});
     ui::makePanel(speeds);
     for (int i = 0; i < 4; ++i) {
-        wb::Button& b = button(scene, speeds.transform(), kSpeedNames[i], kSpeedLabels[i], {0.5f, 1.0f},
-                               {0, -12 - 56 - 112.0f * static_cast<float>(i)}, {136, ui::kMinTouchTarget});
+        wb::Button& b =
+            button(scene, speeds.transform(), kSpeedNames[i], kSpeedLabels[i], nullptr, {0.5f, 1.0f},
+                   {0, -12 - 56 - 112.0f * static_cast<float>(i)}, {136, ui::kMinTouchTarget});
         const float speed = kSpeeds[i];
         b.onClick.add([&gc, &ui, &b, speed] {
             gc.SetSpeed(speed);
@@ -178,18 +186,27 @@ void buildHud(wb::Scene& scene, OrbitalInput& input, OrbitalGameController& gc) 
     }
 
     // Top corners: the way back on the left; reset, sound and graphics on the right.
-    button(scene, hud.transform(), "Back", "Back", {0, 1}, {24 + 90, -24 - 48}).onClick.add([&ui] {
+    button(scene, hud.transform(), "Back", "Back", "BACK", {0, 1}, {24 + 90, -24 - 48}).onClick.add([&ui] {
         ui.LoadScene("planet");
     });
-    button(scene, hud.transform(), "Reset", "Reset", {1, 1}, {-24 - 90, -24 - 48}).onClick.add([&ui, &input] {
-        ui.ResetScene();
-        input.HidePredictionLines();
-    });
-    button(scene, hud.transform(), "Sound", "Sound", {1, 1}, {-24 - 90 - 196, -24 - 48}).onClick.add([&ui] {
+    button(scene, hud.transform(), "Reset", "Reset System", "SOLAR_RESET", {1, 1}, {-24 - 110, -24 - 48},
+           {220, ui::kMinTouchTarget})
+        .onClick.add([&ui, &input] {
+            ui.ResetScene();
+            input.HidePredictionLines();
+        });
+    wb::Button& sound =
+        button(scene, hud.transform(), "Sound", MasterController::_mute ? "Sound Off" : "Sound On",
+               MasterController::_mute ? "SOUND_OFF" : "SOUND_ON", {1, 1}, {-24 - 220 - 16 - 90, -24 - 48});
+    auto* soundText = sound.transform().child(0).gameObject().getComponent<Orvane::UILocalisedText>();
+    sound.onClick.add([&ui, soundText] {
         ui.SetAudio();
+        if (!soundText) return;
+        soundText->jsonKey = MasterController::_mute ? "SOUND_OFF" : "SOUND_ON";
+        soundText->UpdateLocale();
     });
-    wb::Button& gfx =
-        button(scene, hud.transform(), "Graphics", "Graphics", {1, 1}, {-24 - 90 - 392, -24 - 48});
+    wb::Button& gfx = button(scene, hud.transform(), "Graphics", "Graphics", "GRAPHICS", {1, 1},
+                             {-24 - 220 - 16 - 180 - 16 - 90, -24 - 48});
     for (int i = 0; i < 3; ++i) {
         wb::GameObject& pip = scene.createObject("Pip", &gfx.transform());
         wb::rectOf(pip).setAnchored({0.5f, 0}, {28, 8}, {-36.0f + 36.0f * static_cast<float>(i), 12});
