@@ -399,6 +399,10 @@ void registerSolarProbes() {
             if (b->_bodyType != Body::BodyType::Asteroid) names.push_back(b->gameObject().name());
         return names;
     });
+    Probes::add("solar.pan", [inSolar]() -> nlohmann::json {
+        if (!inSolar()) return nullptr;
+        return {OrbitalInput::MovePos.x, OrbitalInput::MovePos.z};
+    });
     // Where each named body is on screen, as the runner's input files count it (0..1, top left).
     Probes::add("solar.screen", [live, inSolar]() -> nlohmann::json {
         wb::Camera* cam = wb::Camera::main();

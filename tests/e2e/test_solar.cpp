@@ -101,6 +101,36 @@ TEST_F(SolarRun, FlingDrawsThePredictedOrbitsWhileHeldAndSendsTheStarOffOnReleas
     EXPECT_LT(released["solar.screen"]["Solace"][0].get<double>(), sx - 0.01);
 }
 
+TEST_F(SolarRun, DraggingABodyMovesItAndDraggingEmptySpacePansButNotFromAButton) {
+    const auto first = report(2);
+    const auto& star = first["solar.screen"]["Solace"];
+    const double sx = star[0], sy = star[1];
+    std::vector<Press> drag{{10, "down", sx, sy}};
+    for (int f = 11; f <= 40; ++f)
+        drag.push_back({f, "move", sx + 0.004 * (f - 10), sy});
+    const auto held = report(70, drag);
+    // The star follows the pointer (0.12 of the screen to the right) at the remaining distance a second.
+    EXPECT_GT(held["solar.screen"]["Solace"][0].get<double>(), sx + 0.06);
+    EXPECT_EQ(held["solar.pan"], first["solar.pan"]);
+
+    // Empty space: a drag pans the view, and the pan stays inside the limits however far it goes.
+    std::vector<Press> pan{{10, "down", 0.5, 0.85}};
+    for (int f = 11; f <= 70; ++f)
+        pan.push_back({f, "move", 0.5, 0.85 - 0.012 * (f - 10)});
+    const auto panned = report(90, pan);
+    EXPECT_NE(panned["solar.pan"], first["solar.pan"]);
+    EXPECT_LE(std::abs(panned["solar.pan"][1].get<double>()), 900.0);
+
+    // The same drag started on a button does nothing.
+    const auto& tool = first["solar.buttons"]["Tool Fling"];
+    std::vector<Press> fromUi{{10, "down", tool[0], tool[1]}};
+    for (int f = 11; f <= 70; ++f)
+        fromUi.push_back({f, "move", tool[0].get<double>() + 0.006 * (f - 10), tool[1]});
+    const auto still = report(90, fromUi);
+    EXPECT_EQ(still["solar.pan"], first["solar.pan"]);
+    EXPECT_EQ(still["solar.tool"], "Default");
+}
+
 TEST_F(SolarRun, HoldingTheRockToolSpraysRocks) {
     const auto first = report(2);
     std::vector<Press> spray = tap(first["solar.buttons"], "Tool Asteroids", 5);
