@@ -125,3 +125,37 @@ TEST(OrbitalInputTest, TheBeamOpensInAQuarterSecondAndClosesInAnEighth) {
     beam->FireBeam({0, 0, 50}, 0);
     EXPECT_EQ(beam->lineRendererGlow->startColor.b, beam->freezeBeam.b);
 }
+
+TEST(OrbitalInputTest, EverySpawnEmptiesTheRegistryAndReplacesTheSystem) {
+    SolarWorld w;
+    // A stale body from an earlier visit is still registered.
+    Body& stale = w.body({.position = {900, 0, 0}});
+    ASSERT_EQ(GravityController::_bodiesLength, 1);
+    const wb::Template system("System", [](wb::GameObject& root) {
+        for (int i = 0; i < 3; ++i) {
+            wb::GameObject& g = root.scene().createObject("Planet", &root.transform());
+            g.transform().setPosition({100.0f * static_cast<float>(i + 1), 0, 0});
+            g.addComponent<wb::Rigidbody>().setUseGravity(false);
+            g.addComponent<Body>();
+        }
+    });
+    OrbitalGameController* gc = nullptr;
+    w.scene.build([&] {
+        wb::GameObject& g = w.scene.createObject("Control");
+        gc = &g.addComponent<OrbitalGameController>();
+        gc->_solarSystem = system;
+    });
+    EXPECT_EQ(GravityController::_bodiesLength, 3);
+    for (const auto& ref : GravityController::_bodies)
+        EXPECT_NE(ref.get(), &stale);
+    wb::Ref<wb::GameObject> first = OrbitalGameController::_currentSystem;
+    gc->SpawnSolarSystem();
+    w.steps(1);
+    EXPECT_FALSE(first);  // the old system is gone
+    EXPECT_TRUE(OrbitalGameController::_currentSystem);
+    EXPECT_EQ(GravityController::_bodiesLength, 3);
+    EXPECT_FLOAT_EQ(wb::Time::fixedDeltaTime(), 0.01f);
+    gc->_dontSpawn = true;
+    gc->SpawnSolarSystem();
+    EXPECT_EQ(GravityController::_bodiesLength, 3);  // spawning switched off leaves things as they are
+}
