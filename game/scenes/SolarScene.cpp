@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/Probes.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Scene.h"
@@ -126,6 +127,8 @@ wb::Button& button(wb::Scene& scene, wb::Transform& parent, const std::string& n
     image.color = ui::kButtonColour;
     image.cornerRadius = ui::kCornerRadius;
     auto& b = g.addComponent<wb::Button>();
+    static const auto click = wb::AudioClip::load("sounds/ui_click");
+    b.onClick.add([] { OrbitalGameController::PlaySound(click, true); });
     label(scene, g.transform(), text, key, ui::kTitleSize);
     return b;
 }
@@ -297,6 +300,8 @@ void buildSolarScene(wb::Scene& scene) {
     wb::GameObject& glowObj = scene.createObject("Beam Glow", &beamObj.transform());
     glowObj.addComponent<wb::LineRenderer>();
     auto& beam = beamObj.addComponent<TemperatureBeam>();
+    beam.heatAudio = wb::AudioClip::load("sounds/laser_beam_loop");
+    beam.freezeAudio = wb::AudioClip::load("sounds/freeze_ray_loop");
 
     // The play plane (queries only) and the walls of the play volume.
     wb::GameObject& plane = scene.createObject("Grid");

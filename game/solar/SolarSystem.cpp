@@ -11,6 +11,7 @@
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -183,6 +184,10 @@ void addRing(wb::Scene& scene, wb::GameObject& planet, const json& ring) {
 // Bodies
 // ---------------------------------------------------------------------------------------------------
 
+std::shared_ptr<const wb::AudioClip> sound(const char* name) {
+    return wb::AudioClip::load(std::string("sounds/") + name);
+}
+
 Body& makeBody(wb::GameObject& g, Body::BodyType type, float mass, float scale) {
     g.transform().setLocalScale(glm::vec3(scale));
     g.setLayer(type == Body::BodyType::Star ? SolarLayers::kStar : SolarLayers::kBody);
@@ -206,6 +211,8 @@ void addInterior(wb::GameObject& g, Body& body, std::shared_ptr<wb::Material> ma
     auto& look = g.addComponent<wb::MeshRenderer>(std::make_shared<wb::Mesh>(), std::move(material));
     auto& voxels = g.addComponent<VoxelBody>();
     voxels._meshRenderer = &look;
+    static const auto impact = sound("asteroid_impact"), thud = sound("debris_rock_thud_1");
+    voxels._impactSound = body._bodyType == Body::BodyType::Asteroid ? thud : impact;
     body._shellMaterial = &look;
     body._voxelMaterial = &look;
 }
@@ -401,6 +408,7 @@ wb::Template SolarSystem::Rock() {
         g.transform().setLocalScale(glm::vec3(0.45f));
         auto& rock = g.addComponent<AsteroidBelt>();
         rock._explosionEffect = ProjectileTemplates::explosion(ProjectileTemplates::Blast::Bolt);
+        rock._explosionSound = sound("meteor_impact");
         rock.initialPoolCapacity = 60;
         addTrail(g, wb::Color::hex(0xFFC890), 0.8f, 0.6f);
     });
