@@ -19,8 +19,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/solar/Body.h"
-#include "game/solar/SolarInterfaces.h"
 #include "game/solar/GravityController.h"
+#include "game/solar/SolarInterfaces.h"
 
 namespace solartest {
 
@@ -40,7 +40,7 @@ class CraterLog : public BodyTerrain {
 };
 
 /// What a test body is made of.
-struct BodySpec {
+struct BodySetup {
     Body::BodyType type = Body::BodyType::Rocky;
     float mass = 1000.0f;
     glm::vec3 position{0.0f};
@@ -90,32 +90,32 @@ struct SolarWorld {
     }
 
     /// A body made as the solar scene makes one (creation hooks run before this returns).
-    Body& body(const BodySpec& spec) {
+    Body& body(const BodySetup& setup) {
         Body* made = nullptr;
         scene.build([&] {
             wb::GameObject& g = scene.createObject("Body");
-            g.transform().setPosition(spec.position);
-            g.transform().setLocalScale(glm::vec3(spec.scale));
-            const bool star = spec.type == Body::BodyType::Star;
+            g.transform().setPosition(setup.position);
+            g.transform().setLocalScale(glm::vec3(setup.scale));
+            const bool star = setup.type == Body::BodyType::Star;
             g.setLayer(star ? 16 : 10);
             auto& rb = g.addComponent<wb::Rigidbody>();
-            rb.setMass(spec.mass);
+            rb.setMass(setup.mass);
             rb.setUseGravity(false);
             rb.setAngularDrag(0.0f);
             rb.setSleepThresholds(0.0f, 0.0f);
-            g.addComponent<wb::SphereCollider>().setRadius(spec.radius);
-            if (spec.triggerRadius > 0.0f) {
+            g.addComponent<wb::SphereCollider>().setRadius(setup.radius);
+            if (setup.triggerRadius > 0.0f) {
                 wb::GameObject& t = scene.createObject("Swallow", &g.transform());
                 t.setLayer(16);
                 auto& c = t.addComponent<wb::SphereCollider>();
-                c.setRadius(spec.triggerRadius);
+                c.setRadius(setup.triggerRadius);
                 c.setIsTrigger(true);
             }
             g.addComponent<wb::LineRenderer>();
             auto& b = g.addComponent<Body>();
-            b._bodyType = spec.type;
-            b.initialVelocity = spec.velocity;
-            if (spec.extra) spec.extra(g, b);
+            b._bodyType = setup.type;
+            b.initialVelocity = setup.velocity;
+            if (setup.extra) setup.extra(g, b);
             made = &b;
         });
         return *made;

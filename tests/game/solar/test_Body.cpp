@@ -11,7 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 
-using solartest::BodySpec;
+using solartest::BodySetup;
 using solartest::CraterLog;
 using solartest::SolarWorld;
 using BT = Body::BodyType;

@@ -9,7 +9,7 @@
 
 #include "SolarTestSupport.h"
 
-using solartest::BodySpec;
+using solartest::BodySetup;
 using solartest::SolarWorld;
 
 namespace {

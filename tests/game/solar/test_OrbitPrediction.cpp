@@ -6,7 +6,7 @@
 #include "SolarTestSupport.h"
 #include "game/solar/OrbitLines.h"
 
-using solartest::BodySpec;
+using solartest::BodySetup;
 using solartest::SolarWorld;
 
 namespace {
