@@ -2,28 +2,39 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/effects/ParticleSystem.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/solar/Body.h"
 #include "game/solar/OrbitalGameController.h"
-#include "game/voxel/LookupTables.h"
+#include "game/voxel/ChunkMesher.h"
 
-std::size_t VoxelBody::KeyHash::operator()(const glm::vec3& v) const {
-    std::uint32_t b[3];
-    std::memcpy(b, &v, sizeof b);
-    return (static_cast<std::size_t>(b[0]) * 73856093u) ^ (static_cast<std::size_t>(b[1]) * 19349663u) ^
-           (static_cast<std::size_t>(b[2]) * 83492791u);
+namespace {
+
+// One mesher for every body: they share a grid size, so its weld table stays warm between them.
+ChunkMesher<VoxelBody::kSamples>& bodyMesher() {
+    static ChunkMesher<VoxelBody::kSamples> mesher;
+    return mesher;
 }
+
+// Every sample of a body's grid may mesh.
+const std::uint8_t* allAlive() {
+    static const std::vector<std::uint8_t> alive(
+        VoxelBody::kSamples * VoxelBody::kSamples * VoxelBody::kSamples, 1u);
+    return alive.data();
+}
+
+}  // namespace
 
 void VoxelBody::awake() {
     _body = gameObject().getComponent<Body>();
+    if (!_meshCollider) _meshCollider = gameObject().getComponent<wb::MeshCollider>();
     if (wb::MeshRenderer* shell = _shell.get())
         if (const auto& m = shell->mesh()) {
             _shellVerts = m->vertices();
@@ -54,41 +65,20 @@ void VoxelBody::Fill() {
             }
 }
 
-void VoxelBody::CreateTriangle(int x, int y, int z, int edge, const float cube[8]) {
-    const int a = LookupTables::EdgeIndexes[edge][0], b = LookupTables::EdgeIndexes[edge][1];
-    const glm::vec3 base(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
-    const glm::vec3 p = base + glm::vec3(LookupTables::CornerTable[a]);
-    const glm::vec3 q = base + glm::vec3(LookupTables::CornerTable[b]);
-    const float da = cube[a], db = cube[b];
-    const float t = da == db ? 0.5f : (_terrainSurface - da) / (db - da);
-    const glm::vec3 v = p + (q - p) * t - _chunkPos;
-    auto [it, fresh] = _verticesDictionary.try_emplace(v, static_cast<std::uint32_t>(_vertices.size()));
-    if (fresh) {
-        _vertices.push_back(v);
-        _vertColour.emplace_back(0.0f);
-    }
-    _triangles.push_back(it->second);
+void VoxelBody::March() {
+    // Cubes x outermost, z innermost over the shared tables; each lattice-edge crossing is interpolated
+    // once and welded, so a vertex at one position is one index. Vertices are in the body's local space:
+    // grid point (x, y, z) sits at (x, y, z) - (5, 5, 5).
+    ChunkMesher<kSamples>& mesher = bodyMesher();
+    mesher.March(&_terrainMap[0][0][0], allAlive(), -_chunkPos, _terrainSurface);
+    const int n = mesher.vertexCount();
+    _vertices.assign(mesher.vertices(), mesher.vertices() + n);
+    _triangles.assign(mesher.indices(), mesher.indices() + mesher.indexCount());
+    _vertColour.assign(static_cast<std::size_t>(n), glm::vec4(0.0f));
 }
 
 void VoxelBody::Mesh() {
-    _vertices.clear();
-    _triangles.clear();
-    _vertColour.clear();
-    _verticesDictionary.clear();
-    for (int x = 0; x < _size; ++x)
-        for (int y = 0; y < _size; ++y)
-            for (int z = 0; z < _size; ++z) {
-                float cube[8];
-                int config = 0;
-                for (int i = 0; i < 8; ++i) {
-                    const glm::ivec3 c = LookupTables::CornerTable[i];
-                    cube[i] = _terrainMap[x + c.x][y + c.y][z + c.z];
-                    if (cube[i] > _terrainSurface) config |= 1 << i;
-                }
-                if (config == 0 || config == 255) continue;
-                for (int e : LookupTables::TriangleTable[static_cast<std::size_t>(config)])
-                    CreateTriangle(x, y, z, e, cube);
-            }
+    March();
     Build();
 }
 
@@ -108,6 +98,7 @@ void VoxelBody::Build() {
     _mesh->setColors(_vertColour);
     _mesh->setTriangles(_triangles);
     _mesh->recalculateNormals();
+    if (wb::MeshCollider* c = _meshCollider.get()) c->setMesh(_vertices, _triangles);
 }
 
 void VoxelBody::RemoveTerrain(const glm::vec3& pos, float brushSize, float amplitude, wb::GameObject* cause) {
