@@ -21,9 +21,11 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/effects/LineRenderer.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Starfield.h"
@@ -111,6 +113,10 @@ class ArrowGlyph : public wb::Component {
                                                "\u2190", "\u2199", "\u2193", "\u2198"};
         const int k = ((static_cast<int>(std::lround(turn / 45.0f)) % 8) + 8) % 8;
         t->text = kArrows[k];
+        // The pill hangs inward of its point, so it stays whole on screen at every edge.
+        const float a = glm::radians(turn);
+        wb::rectOf(arrow->gameObject()).pivot =
+            glm::vec2(0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a));
     }
 };
 
@@ -498,6 +504,77 @@ void registerSolarProbes() {
             if (p.z > 0.0f) out[b->gameObject().name()] = {p.x / w, p.y / h};
         }
         return out;
+    });
+    // The stars: gravitational mass stays, the star's own mass (its physics body) and size and colour
+    // follow the beam and the black holes.
+    Probes::add("solar.stars", [live, inSolar]() -> nlohmann::json {
+        if (!inSolar()) return nullptr;
+        nlohmann::json out = nlohmann::json::array();
+        for (Body* b : live()) {
+            StarOrbital* star = b->gameObject().getComponent<StarOrbital>();
+            if (!star) continue;
+            const wb::Rigidbody* rb = b->Rigidbody();
+            out.push_back({{"name", b->gameObject().name()},
+                           {"mass", rb ? rb->mass() : 0.0f},
+                           {"scale", b->transform().localScale().x},
+                           {"target", b->_targetScale.x},
+                           {"colour", {star->starColour.r, star->starColour.g, star->starColour.b}}});
+        }
+        return out;
+    });
+    // Streams of matter black holes draw off stars: how many play and how many particles they carry.
+    Probes::add("solar.streams", [inSolar]() -> nlohmann::json {
+        if (!inSolar()) return nullptr;
+        int playing = 0, particles = 0, captured = 0;
+        for (BlackHoleOrbital* h : wb::SceneManager::findObjectsOfType<BlackHoleOrbital>()) {
+            captured += static_cast<int>(h->ejectParticles.size());
+            for (const auto& ref : h->ejectParticles)
+                if (wb::ParticleSystem* p = ref.get()) {
+                    if (p->isPlaying()) ++playing;
+                    particles += p->particleCount();
+                }
+        }
+        return {{"captured", captured}, {"playing", playing}, {"particles", particles}};
+    });
+    // A star's shockwave: how many are spreading and the widest one's radius.
+    Probes::add("solar.shockwave", [inSolar]() -> nlohmann::json {
+        if (!inSolar()) return nullptr;
+        float radius = 0.0f;
+        int n = 0;
+        for (StarExplode* e : wb::SceneManager::findObjectsOfType<StarExplode>()) {
+            ++n;
+            radius = std::max(radius, e->radius);
+        }
+        return {{"count", n}, {"radius", radius}};
+    });
+    // Labels over bodies in view and arrows toward bodies out of it.
+    Probes::add("solar.labels", [inSolar]() -> nlohmann::json {
+        if (!inSolar()) return nullptr;
+        int labels = 0, arrows = 0;
+        nlohmann::json texts = nlohmann::json::object();
+        for (BodySensor* s : wb::SceneManager::findObjectsOfType<BodySensor>()) {
+            if (wb::GameObject* g = s->_bodyIcon.get(); g && g->activeSelf()) {
+                ++labels;
+                if (auto* t = g->getComponentInChildren<wb::Text>()) texts[s->gameObject().name()] = t->text;
+            }
+            if (wb::GameObject* g = s->_bodyIndicator.get(); g && g->activeSelf()) ++arrows;
+        }
+        return {{"labels", labels}, {"arrows", arrows}, {"texts", texts}};
+    });
+    // What is left of each named body's interior (1 = whole), and how many bodies carry craters.
+    Probes::add("solar.interiors", [live, inSolar]() -> nlohmann::json {
+        if (!inSolar()) return nullptr;
+        nlohmann::json left = nlohmann::json::object();
+        int cratered = 0;
+        for (Body* b : live()) {
+            const VoxelBody* v = b->gameObject().getComponent<VoxelBody>();
+            if (!v || v->_defaultMass <= 0) continue;
+            if (v->_currentMass < v->_defaultMass) ++cratered;
+            if (b->_bodyType != Body::BodyType::Asteroid)
+                left[b->gameObject().name()] =
+                    static_cast<double>(v->_currentMass) / static_cast<double>(v->_defaultMass);
+        }
+        return {{"left", left}, {"cratered", cratered}};
     });
     Probes::add("orbit.lines", [live, inSolar]() -> nlohmann::json {
         if (!inSolar()) return nullptr;

@@ -317,7 +317,7 @@ void addInterior(wb::GameObject& g, Body& body, std::shared_ptr<wb::Material> ma
     static const auto glow = [] {
         json m = {{"shader", "additive"},
                   {"queue", "additive"},
-                  {"params", {{"_Color", {1.0, 0.55, 0.2, 1.0}}, {"_Intensity", 2.2}}}};
+                  {"params", {{"_Color", {1.0, 0.55, 0.2, 1.0}}, {"_Intensity", 0.55}}}};
         return wb::Material::fromJson(m.dump(), "solar crater glow");
     }();
     wb::GameObject& shellObj = g.scene().createObject("Shell", &g.transform());
@@ -490,10 +490,10 @@ wb::Template SolarSystem::StarStream() {
         ps.main.playOnAwake = false;
         ps.main.startLifetime = wb::MinMax<float>(2.5f, 3.5f);
         ps.main.startSpeed = wb::MinMax<float>(2.0f, 6.0f);
-        ps.main.startSize = wb::MinMax<float>(2.5f, 5.0f);
+        ps.main.startSize = wb::MinMax<float>(1.0f, 2.4f);
         ps.main.simulationSpace = wb::SimulationSpace::World;
-        ps.main.maxParticles = 900;
-        ps.emission.rateOverTime = wb::MinMax<float>(240.0f);
+        ps.main.maxParticles = 600;
+        ps.emission.rateOverTime = wb::MinMax<float>(140.0f);
         ps.shape.type = wb::ParticleShapeType::Sphere;
         ps.shape.radius = kBodyRadius * 0.95f;
         ps.shape.radiusThickness = 0.0f;  // from the star's surface
