@@ -69,9 +69,10 @@ glm::vec2 BodySensor::ArrowOffset(glm::vec3 p, const glm::vec3& centre, float* a
     const glm::vec2 d = glm::vec2(p) - glm::vec2(centre);
     if (angleDegrees) *angleDegrees = glm::degrees(std::atan2(d.y, d.x)) - 90.0f;
     const float hx = kEdgeInset * centre.x, hy = kEdgeInset * centre.y;
-    if (d.x == 0.0f && d.y == 0.0f) return {0.0f, -hy};  // dead ahead or behind: the bottom edge
-    float y = d.y >= 0.0f ? hy : -hy;
-    float x = d.y != 0.0f ? y * d.x / d.y : (d.x > 0.0f ? hx : -hx);
+    if (d.x == 0.0f && d.y == 0.0f) return {0.0f, -hy};     // dead ahead or behind: the bottom edge
+    if (d.y == 0.0f) return {d.x > 0.0f ? hx : -hx, 0.0f};  // level with the centre: a side edge
+    float y = d.y > 0.0f ? hy : -hy;
+    float x = y * d.x / d.y;
     if (x > hx || x < -hx) {
         x = x > 0.0f ? hx : -hx;
         y = x * d.y / d.x;

@@ -2,12 +2,16 @@
 // below 30 % of the first mass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
+#include <tuple>
 
 #include <glm/geometric.hpp>
 
 #include "SolarTestSupport.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -106,4 +110,60 @@ TEST(VoxelBodyTest, ContactsCarveThroughTheBodysInterior) {
     c.contacts.push_back(p);
     body->onCollisionEnter(c);
     EXPECT_TRUE(body->_destroyed) << v._currentMass << " of " << before;
+}
+
+TEST(VoxelBodyTest, TheInteriorIsWeldedAndItsColliderFollowsTheCraters) {
+    SolarWorld w;
+    VoxelBody* v = nullptr;
+    wb::MeshCollider* collider = nullptr;
+    Body& body = w.body({.extra = [&](wb::GameObject& g, Body&) {
+        auto& r = g.addComponent<wb::MeshRenderer>(std::make_shared<wb::Mesh>(),
+                                                   std::make_shared<wb::Material>(nullptr));
+        collider = &g.addComponent<wb::MeshCollider>();
+        collider->setConvex(true);
+        v = &g.addComponent<VoxelBody>();
+        v->_meshRenderer = &r;
+    }});
+    // One index per position: the shared mesher welds every crossing it meets twice.
+    std::set<std::tuple<float, float, float>> seen;
+    for (const glm::vec3& p : v->_mesh->vertices())
+        EXPECT_TRUE(seen.insert({p.x, p.y, p.z}).second) << p.x << " " << p.y << " " << p.z;
+    EXPECT_EQ(collider->vertices(), v->_mesh->vertices());
+    EXPECT_EQ(collider->indices(), v->_mesh->triangles());
+    // A deep bite off the +x side: the collider's mesh no longer reaches there.
+    v->RemoveTerrain(glm::vec3(5, 0, 0), 4.0f, 10.0f, nullptr);
+    float reach = 0.0f;
+    for (const glm::vec3& p : collider->vertices())
+        reach = std::max(reach, p.x);
+    EXPECT_LT(reach, 4.2f);  // the whole ball reached 5
+    EXPECT_FALSE(body._destroyed);
+    EXPECT_EQ(collider->vertices(), v->_mesh->vertices());
+}
+
+TEST(VoxelBodyTest, ACraterGlowsTheShellAroundItAndHeatAloneMakesNoImpact) {
+    SolarWorld w;
+    VoxelBody* v = nullptr;
+    Body& body = w.body({.extra = [&](wb::GameObject& g, Body&) {
+        auto& r = g.addComponent<wb::MeshRenderer>(std::make_shared<wb::Mesh>(),
+                                                   std::make_shared<wb::Material>(nullptr));
+        wb::GameObject& shellObj = w.scene.createObject("Shell", &g.transform());
+        auto shellMesh = std::make_shared<wb::Mesh>();
+        shellMesh->setVertices({{5, 0, 0}, {-5, 0, 0}, {0, 5, 0}});
+        shellMesh->setColors(std::vector<glm::vec4>(3, glm::vec4(0, 0, 0, 1)));
+        auto& shell =
+            shellObj.addComponent<wb::MeshRenderer>(shellMesh, std::make_shared<wb::Material>(nullptr));
+        v = &g.addComponent<VoxelBody>();
+        v->_meshRenderer = &r;
+        v->_shell = &shell;
+    }});
+    ASSERT_EQ(v->_shellColours.size(), 3u);
+    // Radius 1 at (5, 0, 0): the near vertex glows fully, one 5√2 away (beyond 3 × 1) stays dark.
+    v->RemoveTerrain(glm::vec3(5, 0, 0), 1.0f, 10.0f, nullptr);
+    EXPECT_FLOAT_EQ(v->_shellColours[0].r, 1.0f);
+    EXPECT_FLOAT_EQ(v->_shellColours[2].r, 0.0f);
+    EXPECT_EQ(v->_shell->mesh()->colors()[0].r, 1.0f);  // written back to the shell
+    // A weak touch 2 units off: red = (0 + 1 - 2/3) × 3 = 1 at the near vertex; none at the far one.
+    v->RemoveTerrain(glm::vec3(-3, 0, 0), 1.0f, 0.05f, &body.gameObject());
+    EXPECT_FLOAT_EQ(v->_shellColours[1].r, 1.0f);
+    EXPECT_FLOAT_EQ(v->_shellColours[2].r, 0.0f);
 }
