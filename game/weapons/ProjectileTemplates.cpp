@@ -197,6 +197,8 @@ wb::Template makeNuke() {
         nuke._moveSpeed = 11.0f;
         nuke._explosionSound = clip("nuke_explosion");
         nuke._selfDestruct = explosion(Blast::SelfDestruct);
+        // Warheads dig: each one bites a pit into the rock, not only the crust.
+        nuke._amplitude = 2.0f;
     });
 }
 
@@ -227,8 +229,10 @@ wb::Template makeShell() {
         auto& shell = root.addComponent<RailgunProjectile>();
         shell._rb = root.getComponent<wb::Rigidbody>();
         shell._explosionSound = clip("railgun_impact");
-        shell._damageIntensity = 1.5f;
-        shell._damageRange = 0.8f;
+        // A stream of small, deep bites: brush 1.2, digging three times as hard as a plain blast.
+        shell._damageIntensity = 2.0f;
+        shell._damageRange = 1.6f;
+        shell._amplitude = 3.0f;
     });
 }
 
@@ -256,6 +260,7 @@ wb::Template makeMeteor() {
         meteor._rb = root.getComponent<wb::Rigidbody>();
         meteor._speed = 18.0f;
         meteor._explosionSound = clip("meteor_impact");
+        meteor._amplitude = 1.2f;
     });
 }
 
@@ -263,7 +268,9 @@ wb::Template makeMeteor() {
 
 wb::Template makeAsteroid() {
     return wb::Template("Asteroid", [](wb::GameObject& root) {
-        wb::Rigidbody& rb = projectileBody(root, 0.9f, true);
+        // The body is smaller than the rock, so a big rock strikes with its heart, not its outer crags,
+        // and the blast centres in the ground rather than above it.
+        wb::Rigidbody& rb = projectileBody(root, 0.4f, true);
         root.addComponent<wb::MeshRenderer>(ProjectileMeshes::asteroidRock(), rock());
         // Hot dust streaming off the rock as it enters the atmosphere.
         wb::GameObject& trailObj = child(root, "EntryTrail");
@@ -289,6 +296,8 @@ wb::Template makeAsteroid() {
         asteroid._explosionSound = clip("asteroid_impact");
         asteroid._impactEffect = explosion(Blast::Asteroid);
         asteroid._weaponCustomisationType = WeaponCustomisationType::Projectile;
+        // A rock of this size hits like a bomb: it blasts a deep bowl out of the crust.
+        asteroid._amplitude = 8.0f;
     });
 }
 
@@ -298,9 +307,9 @@ wb::Template makeSalvo() {
         spawner._nukeObject = nuke();
         spawner._fighter = fighter();
         spawner._impactEffect = missileBlast();
-        // Each missile: area intensity 1 and range 3.6 at intensity 1.
+        // Each missile: area intensity 1 and range 6 (a brush of 3) at intensity 1.
         spawner._damageIntensity = 2.0f;
-        spawner._damageRange = 1.2f;
+        spawner._damageRange = 2.0f;
         spawner._weaponCustomisationType = WeaponCustomisationType::Cluster;
     });
 }
@@ -338,6 +347,7 @@ wb::Template makeLaserBlast() {
         bolt._fireSound = clip("laser_blast_shot");
         bolt._fighterSound = clip("fighter_laser_shot");
         bolt._impactEffect = explosion(Blast::Bolt);
+        bolt._amplitude = 3.0f;
         bolt._weaponCustomisationType = WeaponCustomisationType::Projectile;
     });
 }
@@ -375,6 +385,8 @@ wb::Template makeAntimatter() {
         torpedo._explosionSound = clip("antimatter_impact");
         torpedo._explosionSound2 = clip("antimatter_explosion");
         torpedo._impactEffect = explosion(Blast::Antimatter);
+        // Annihilation goes deep: the delayed blast (range 7) hollows a bowl as wide as its reach.
+        torpedo._amplitude = 1.6f;
         torpedo._weaponCustomisationType = WeaponCustomisationType::Disabled;
     });
 }
