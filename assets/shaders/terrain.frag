@@ -2,6 +2,7 @@
 // deep red -> orange -> yellow-white; below 0 the rock frosts over). Green and alpha are unused here.
 #include "common.glsl"
 #include "noise.glsl"
+#include "shock.glsl"
 
 uniform vec4 _RockA;          // main strata colour
 uniform vec4 _RockB;          // second strata colour
@@ -89,5 +90,8 @@ void main() {
     color = mix(color, color * 0.5, smoothstep(0.0, 1.0, impact));  // the hot rock darkens around its glow
     color += impactColor * min(impact, 2.2) * glowMask * glowStrength;
 
+    float wake;
+    float ring = wbShockRing(v_worldPos, wake);
+    color += wbShockColour(ring) * 0.8;
     fragColor = vec4(color, 1.0);
 }

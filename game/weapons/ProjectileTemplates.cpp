@@ -162,6 +162,72 @@ void buildExplosion(wb::GameObject& root, float s, bool autoPlay, bool removeWhe
     smoke.rotationOverLifetime.angularVelocity = MinMax<float>(-20.0f, 20.0f);
 }
 
+// The antimatter blast: a flash that whites out the screen for a moment, a violet-white core, a fireball
+// that rolls up off the planet and lingers, sparks thrown far, and smoke. The torpedo faces into the
+// ground when it blows, so the parts sit a little behind it (local -z), above the crater rather than in
+// it. The ring that runs across the shell is drawn by the planet's shaders (see Antimatter).
+void buildAntimatterBlast(wb::GameObject& root) {
+    wb::GameObject& flashObj = child(root, "BlindingFlash", {0.0f, 0.0f, -6.0f});
+    wb::ParticleSystem& flash = burst(flashObj, 1, 0.28f, 0.0f, 150.0f, Color(9.0f, 9.0f, 9.5f), true);
+    flash.sizeOverLifetime.enabled = true;
+    flash.sizeOverLifetime.size = wb::Curve::linear(0.7f, 1.2f);
+    flash.colorOverLifetime.enabled = true;
+    flash.colorOverLifetime.color =
+        wb::Gradient({{0.0f, Color(1, 1, 1, 1)}, {0.3f, Color(1, 1, 1, 0.8f)}, {1.0f, Color(1, 1, 1, 0)}});
+
+    wb::GameObject& coreObj = child(root, "Core", {0.0f, 0.0f, -3.0f});
+    wb::ParticleSystem& core = burst(coreObj, 2, MinMax<float>(0.5f, 0.8f), 0.0f, MinMax<float>(22.0f, 30.0f),
+                                     Color(5.0f, 4.2f, 6.5f), true);
+    core.sizeOverLifetime.enabled = true;
+    core.sizeOverLifetime.size = wb::Curve::linear(0.5f, 1.4f);
+    core.colorOverLifetime.enabled = true;
+    core.colorOverLifetime.color =
+        wb::Gradient({{0.0f, Color(1, 1, 1, 1)}, {1.0f, Color(0.6f, 0.3f, 1.0f, 0)}});
+
+    wb::GameObject& fireObj = child(root, "Fireball", {0.0f, 0.0f, -3.0f});
+    wb::ParticleSystem& fire = burst(fireObj, 36, MinMax<float>(1.2f, 2.4f), MinMax<float>(2.0f, 7.0f),
+                                     MinMax<float>(6.0f, 11.0f), Color(3.2f, 1.5f, 0.45f), true);
+    fire.main.startDelay = 0.05f;
+    fire.main.startRotation = MinMax<float>(0.0f, 360.0f);
+    fire.shape.radius = 2.5f;
+    fire.sizeOverLifetime.enabled = true;
+    fire.sizeOverLifetime.size = wb::Curve::linear(0.5f, 1.6f);
+    fire.colorOverLifetime.enabled = true;
+    fire.colorOverLifetime.color = wb::Gradient({{0.0f, Color(1.0f, 0.95f, 0.85f, 1.0f)},
+                                                 {0.25f, Color(1.0f, 0.6f, 0.25f, 0.95f)},
+                                                 {0.6f, Color(0.7f, 0.2f, 0.06f, 0.6f)},
+                                                 {1.0f, Color(0.3f, 0.06f, 0.02f, 0.0f)}});
+    fire.rotationOverLifetime.enabled = true;
+    fire.rotationOverLifetime.angularVelocity = MinMax<float>(-40.0f, 40.0f);
+
+    wb::GameObject& sparkObj = child(root, "Sparks", {0.0f, 0.0f, -1.5f});
+    wb::ParticleSystem& sparks = burst(sparkObj, 90, MinMax<float>(0.6f, 1.6f), MinMax<float>(18.0f, 45.0f),
+                                       MinMax<float>(0.2f, 0.45f), Color(3.5f, 2.6f, 1.4f), true);
+    sparks.rendering.mode = wb::ParticleRenderMode::StretchedBillboard;
+    sparks.rendering.velocityScale = 0.05f;
+    sparks.colorOverLifetime.enabled = true;
+    sparks.colorOverLifetime.color =
+        wb::Gradient({{0.0f, Color(1, 1, 1, 1)}, {1.0f, Color(1, 0.35f, 0.1f, 0)}});
+
+    wb::GameObject& smokeObj = child(root, "Smoke", {0.0f, 0.0f, -3.0f});
+    wb::ParticleSystem& smoke = burst(smokeObj, 18, MinMax<float>(4.0f, 6.5f), MinMax<float>(0.8f, 2.5f),
+                                      MinMax<float>(7.0f, 12.0f), Color(0.3f, 0.28f, 0.28f, 0.6f), true);
+    smoke.main.startDelay = 0.6f;
+    smoke.main.startRotation = MinMax<float>(0.0f, 360.0f);
+    smoke.shape.radius = 3.0f;
+    smoke.rendering.blend = wb::EffectBlend::Alpha;
+    smoke.sizeOverLifetime.enabled = true;
+    smoke.sizeOverLifetime.size = wb::Curve::linear(0.6f, 1.8f);
+    smoke.colorOverLifetime.enabled = true;
+    smoke.colorOverLifetime.color =
+        wb::Gradient({{0.0f, Color(1, 1, 1, 0)}, {0.15f, Color(1, 1, 1, 1)}, {1.0f, Color(1, 1, 1, 0)}});
+    smoke.rotationOverLifetime.enabled = true;
+    smoke.rotationOverLifetime.angularVelocity = MinMax<float>(-15.0f, 15.0f);
+    // An empty system on the root waits for all its children, then takes the whole blast away.
+    burst(root, 0, 0.1f, 0.0f, 0.0f, Color(0, 0, 0, 0), true).main.stopAction =
+        wb::ParticleStopAction::Destroy;
+}
+
 wb::Template makeExplosion(const char* name, float s) {
     return wb::Template(name, [s](wb::GameObject& root) { buildExplosion(root, s, true, true); });
 }
@@ -417,7 +483,7 @@ const wb::Template& explosion(Blast size) {
     static const wb::Template bolt = makeExplosion("BoltExplosion", 0.8f);
     static const wb::Template selfDestruct = makeExplosion("MissileSelfDestruct", 1.5f);
     static const wb::Template rockBlast = makeExplosion("AsteroidExplosion", 3.0f);
-    static const wb::Template antimatterBlast = makeExplosion("AntimatterExplosion", 5.0f);
+    static const wb::Template antimatterBlast("AntimatterExplosion", buildAntimatterBlast);
     switch (size) {
         case Blast::Bolt:
             return bolt;

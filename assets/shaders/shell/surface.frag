@@ -9,6 +9,7 @@
 // (longitude around the ring, latitude half the angle around the tube).
 #include "common.glsl"
 #include "noise.glsl"
+#include "shock.glsl"
 
 uniform sampler2D _DayTex;
 uniform sampler2D _NightTex;
@@ -159,5 +160,9 @@ void main() {
     color += mix(vec3(1.0, 0.38, 0.08) * (0.4 + grain) * 0.9, vec3(0.25, 0.45, 0.7) * grain * 0.5, cold) *
              molten;
 
+    float wake;
+    float ring = wbShockRing(v_worldPos, wake);
+    color = mix(color, color * 0.55, wake * 0.5);
+    color += wbShockColour(ring);
     fragColor = vec4(color, 1.0);
 }
