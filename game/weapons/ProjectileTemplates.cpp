@@ -306,21 +306,31 @@ wb::Template makeMeteor() {
     return wb::Template("Meteor", [](wb::GameObject& root) {
         root.addComponent<Core::Utilities::Poolable>().initialPoolCapacity = 30;
         projectileBody(root, 1.0f, true);
+        // Glowing rock (the mesh's molten skin) inside a hot fringe, trailing a tail that swells just
+        // behind the rock and thins and cools to nothing: no cut ends at either side.
         root.addComponent<wb::MeshRenderer>(ProjectileMeshes::meteorRock(), rock());
-        trail(root, 0.6f, 0.5f, Color(3.0f, 1.6f, 0.5f, 1.0f), Color(0.8f, 0.2f, 0.05f, 0.0f));
+        wb::TrailRenderer& tail =
+            trail(root, 0.5f, 0.45f, Color(2.2f, 1.2f, 0.45f, 0.9f), Color(0.7f, 0.15f, 0.04f, 0.0f));
+        tail.widthCurve = wb::Curve({{0.0f, 0.25f}, {0.12f, 1.0f}, {1.0f, 0.0f}});
+        tail.colorGradient = wb::Gradient({{0.0f, Color(2.2f, 1.3f, 0.55f, 0.0f)},
+                                           {0.08f, Color(2.2f, 1.2f, 0.45f, 0.9f)},
+                                           {0.5f, Color(1.4f, 0.45f, 0.1f, 0.5f)},
+                                           {1.0f, Color(0.6f, 0.12f, 0.03f, 0.0f)}});
         auto& fire = root.addComponent<wb::ParticleSystem>();
-        fire.main.startLifetime = MinMax<float>(0.3f, 0.5f);
+        fire.main.startLifetime = MinMax<float>(0.15f, 0.3f);
         fire.main.startSpeed = 0.0f;
-        fire.main.startSize = MinMax<float>(1.2f, 2.0f);
-        fire.main.startColor = Color(2.6f, 1.0f, 0.3f);
+        fire.main.startSize = MinMax<float>(0.5f, 0.9f);
+        fire.main.startColor = Color(1.8f, 0.6f, 0.15f, 0.8f);
         fire.main.simulationSpace = wb::SimulationSpace::World;
         fire.main.maxParticles = 24;
-        fire.emission.rateOverTime = 30.0f;
+        fire.emission.rateOverTime = 40.0f;
         fire.shape.type = wb::ParticleShapeType::Sphere;
-        fire.shape.radius = 0.6f;
+        fire.shape.radius = 0.25f;
+        fire.sizeOverLifetime.enabled = true;
+        fire.sizeOverLifetime.size = wb::Curve::linear(1.0f, 0.3f);
         fire.colorOverLifetime.enabled = true;
         fire.colorOverLifetime.color =
-            wb::Gradient({{0.0f, Color(1, 1, 1, 1)}, {1.0f, Color(0.4f, 0.3f, 0.3f, 0)}});
+            wb::Gradient({{0.0f, Color(1, 1, 1, 1)}, {1.0f, Color(0.6f, 0.2f, 0.1f, 0)}});
         launchSound(root, "meteor_whoosh", 0.25f);
         auto& meteor = root.addComponent<MeteorShower>();
         meteor._rb = root.getComponent<wb::Rigidbody>();
