@@ -9,7 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "game/core/GameController.h"
-#include "game/planet/PlanetLinks.h"
+#include "game/planet/PlanetInterfaces.h"
 
 namespace wb {
 class Camera;

@@ -182,7 +182,7 @@ void InputController::PressHold() {
         }
         if (!overUi) {
             _usingWeapon = true;
-            if (WeaponController* wc = _weaponController.get()) wc->SpawnWeapon(point);
+            if (WeaponController* wc = _weaponController.get()) wc->SpawnWeapon(point, _target.get());
             return;
         }
     }
@@ -194,7 +194,7 @@ void InputController::PressRelease() {
     GameController* gc = GameController::Control.get();
     if (!IsDragging() && _mouseOverObject && !IsPointerOverUI() && !brushSelected() && gc &&
         GetRaycastHitPos(gc->_bodyMask)) {
-        if (WeaponController* wc = _weaponController.get()) wc->SpawnWeapon(_hit.point);
+        if (WeaponController* wc = _weaponController.get()) wc->SpawnWeapon(_hit.point, _target.get());
     }
     if (WeaponBase* w = selectedWeapon(); w && w->_firing) w->StopFiring();
     _usingWeapon = false;
@@ -238,7 +238,7 @@ void InputController::FireJoystickWeapon() {
                      static_cast<float>(wb::Screen::height() / 2));
     if (gc && castFromScreen(centre, 1000.0f, gc->_selectableMask, hit)) {
         _target = wb::Ref<wb::GameObject>(hit.gameObject());
-        if (WeaponController* wc = _weaponController.get()) wc->SpawnWeapon(hit.point);
+        if (WeaponController* wc = _weaponController.get()) wc->SpawnWeapon(hit.point, _target.get());
         return;
     }
     if (WeaponBase* w = selectedWeapon(); w && w->_firing) {

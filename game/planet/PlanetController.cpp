@@ -16,7 +16,7 @@
 #include "game/core/GameController.h"
 #include "game/core/Graphics.h"
 #include "game/planet/RingSpawner.h"
-#include "game/voxel/VoxelLink.h"
+#include "game/voxel/VoxelInterfaces.h"
 
 using PlanetType = PlanetObject::PlanetType;
 

@@ -23,15 +23,17 @@
 #include "engine/ui/Graphic.h"
 #include "game/control/CameraController.h"
 #include "game/control/InputController.h"
+#include "game/control/KeyboardShortcuts.h"
+#include "game/core/FoldedName.h"
 #include "game/core/GameController.h"
 #include "game/core/Graphics.h"
 #include "game/core/MasterController.h"
-#include "game/core/PhysicsLinks.h"
 #include "game/planet/Clouds.h"
 #include "game/planet/DayNight.h"
 #include "game/planet/Earth.h"
 #include "game/planet/PlanetCatalogue.h"
 #include "game/planet/PlanetController.h"
+#include "game/scenes/PhysicsLinks.h"
 #include "game/ui/LocalisationController.h"
 #include "game/ui/ScreenTransition.h"
 #include "game/ui/StatusHud.h"
@@ -59,46 +61,6 @@ constexpr std::uint32_t kBodyMask =
 constexpr std::uint32_t kSelectableMask = bit(10) | bit(16) | bit(17) | bit(18) | bit(21) | bit(26);
 constexpr std::uint32_t kBallMask = bit(15);
 constexpr float kDefaultDistance = 52.0f;
-
-std::string folded(std::string s) {
-    std::string out;
-    for (char c : s)
-        if (c != ' ' && c != '_' && c != '-')
-            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-const PlanetCatalogueData& catalogue() {
-    static PlanetCatalogueData data = [] {
-        auto r = PlanetCatalogue::Load();
-        if (!r) {
-            wb::Log::error("the planet catalogue cannot be loaded: " + r.error());
-            return PlanetCatalogueData{};
-        }
-        return r.value();
-    }();
-    return data;
-}
-
-const WeaponCatalogue& weapons() {
-    static WeaponCatalogue data = [] {
-        WeaponCatalogue c;
-        std::string error;
-        if (!WeaponCatalogue::load(c, error)) wb::Log::error("the weapon list cannot be loaded: " + error);
-        return c;
-    }();
-    return data;
-}
-
-PlanetRef findPlanet(const std::string& name) {
-    const auto& cat = catalogue();
-    std::vector<PlanetRef> all = cat.planets;
-    for (const PlanetRef& p : {cat.flatEarth, cat.donutEarth, cat.cubeEarth})
-        if (p) all.push_back(p);
-    for (const PlanetRef& p : all)
-        if (p && folded(p->planetName) == folded(name)) return p;
-    return nullptr;
-}
 
 // A soft additive rim around the planet; the shader reads the atmosphere globals.
 wb::GameObject& makeAtmosphere(wb::Scene& scene, wb::Transform& parent, const char* name, glm::vec3 scale) {
@@ -145,7 +107,7 @@ class LaunchWeaponSelection : public wb::Component {
             return;
         }
         for (auto& rec : wc->_weapons) {
-            if (folded(rec.name) != folded(wanted)) continue;
+            if (foldedName(rec.name) != foldedName(wanted)) continue;
             if (WeaponBase* w = rec._weaponObject.get())
                 wc->SetSelectedWeapon(w);
             else
@@ -174,27 +136,6 @@ class DestructionClock : public wb::Component {
 };
 
 }  // namespace
-
-PlanetRef findPlanetByName(const std::string& name) {
-    return findPlanet(name);
-}
-
-std::vector<std::string> planetNames() {
-    std::vector<std::string> out;
-    const auto& cat = catalogue();
-    for (auto& p : cat.planets)
-        if (p) out.push_back(p->planetName);
-    for (const PlanetRef& p : {cat.flatEarth, cat.donutEarth, cat.cubeEarth})
-        if (p) out.push_back(p->planetName);
-    return out;
-}
-
-std::vector<std::string> weaponNames() {
-    std::vector<std::string> out;
-    for (auto& w : weapons()._weapons)
-        out.push_back(w.name);
-    return out;
-}
 
 void buildPlanetScene(wb::Scene& scene) {
     installPhysicsLinks();
@@ -291,7 +232,7 @@ void buildPlanetScene(wb::Scene& scene) {
     shellObj.setLayer(10);
     shellObj.addComponent<wb::MeshRenderer>();
     auto& earth = shellObj.addComponent<Earth>();
-    earth.worldGenerator = wb::Ref<WorldGenerator>(&gen);
+    earth.worldGenerator = wb::Ref<VoxelWorld>(&gen);
     wb::GameObject& cloudObj = scene.createObject("Clouds", &shellObj.transform());
     cloudObj.addComponent<wb::MeshRenderer>(nullptr, wb::Material::load("PlanetMaterials/Surface/Clouds"));
     auto& clouds = cloudObj.addComponent<Clouds>();
@@ -306,12 +247,12 @@ void buildPlanetScene(wb::Scene& scene) {
     pc._atmospheres = atmospheres;
     pc._starIndex = stars;
     pc._planetMask = bit(10);
-    const auto& cat = catalogue();
+    const auto& cat = planetCatalogue();
     pc._flatEarth = cat.flatEarth;
     pc._donutEarth = cat.donutEarth;
     pc._cubeEarth = cat.cubeEarth;
     std::string wanted = wb::LaunchOptions::selection("planet");
-    pc._currentPlanet = wanted.empty() ? nullptr : findPlanet(wanted);
+    pc._currentPlanet = wanted.empty() ? nullptr : findPlanetByName(wanted);
     if (!pc._currentPlanet) {
         // Players start on the first planet of the catalogue (the Earth).
         for (auto& p : cat.planets)
@@ -347,7 +288,7 @@ void buildPlanetScene(wb::Scene& scene) {
     BeamTemplates::Register();
     ProjectileTemplates::Register();
     ProjectileTemplates::AddSceneServices(scene);
-    wc.LoadWeapons(weapons());
+    wc.LoadWeapons(weaponCatalogue());
     weaponsObj.addComponent<LaunchWeaponSelection>().controller = wb::Ref<WeaponController>(&wc);
 
     wb::GameObject& input = scene.createObject("InputController");
@@ -366,6 +307,10 @@ void buildPlanetScene(wb::Scene& scene) {
         t.color = colour;
         return t;
     };
+    // The shortcuts come first on the object so the status line shows a key's change in the same frame.
+    auto& keys = hud.addComponent<KeyboardShortcuts>();
+    keys.planetController = wb::Ref<PlanetController>(&pc);
+    keys.weaponController = wb::Ref<WeaponController>(&wc);
     auto& status = hud.addComponent<StatusHud>();
     status.populationText =
         wb::Ref<wb::Text>(label("Population", {0.5f, 1}, {-230, -50}, ui::kCounterSize, ui::kTextColour));

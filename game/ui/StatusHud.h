@@ -1,7 +1,5 @@
-// The planet scene's status line and desktop shortcuts: the living and killed population at the top
-// centre, the selected weapon and planet at the bottom, and keys for players with a keyboard
-// (1-9 and 0 pick weapons, - and = step through them, [ and ] change the planet, R resets it,
-// M mutes, G steps the graphics quality).
+// The planet scene's status line: the living and killed population at the top centre, the selected
+// weapon and planet at the bottom (the keyboard that changes them is game/control/KeyboardShortcuts).
 #pragma once
 
 #include <string>
@@ -18,7 +16,7 @@ namespace Orvane {
 class LocalisationController;
 }
 
-/// Status texts and keyboard shortcuts of the planet scene.
+/// Status texts of the planet scene.
 class StatusHud : public wb::Component {
   public:
     wb::Ref<wb::Text> populationText;  ///< living population, white
@@ -27,14 +25,9 @@ class StatusHud : public wb::Component {
     wb::Ref<PlanetController> planetController;
     wb::Ref<WeaponController> weaponController;
 
+    /// Rebuilds the texts when what they show has changed.
     void update() override;
 
-    /// Selects the weapon record at index (only records whose weapon exists); false when none.
-    bool SelectWeapon(int index);
-    /// Steps to the next (+1) or previous (-1) available weapon.
-    void StepWeapon(int direction);
-    /// Steps to the next (+1) or previous (-1) catalogue planet.
-    void StepPlanet(int direction);
     /// "7 900 000 000" style grouping of a count of people given in millions.
     static std::string FormatPeople(long long millions);
     /// The table key of a designer name: "Missile Salvo" -> prefix + "MISSILE_SALVO".

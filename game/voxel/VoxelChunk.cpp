@@ -21,7 +21,7 @@
 #include "game/core/GameController.h"
 #include "game/core/Graphics.h"
 #include "game/voxel/LookupTables.h"
-#include "game/voxel/VoxelLink.h"
+#include "game/voxel/VoxelInterfaces.h"
 #include "game/voxel/WorldGenerator.h"
 
 namespace {
@@ -139,7 +139,9 @@ glm::ivec3 truncVec(const glm::vec3& v) {
 
 }  // namespace
 
-VoxelChunk::VoxelChunk() = default;
+VoxelChunk::VoxelChunk() {
+    if (!WeaponLinks::terrain) WeaponLinks::terrain = &WorldGenerator::Terrain;
+}
 VoxelChunk::~VoxelChunk() = default;
 
 // ---- Set-up ----

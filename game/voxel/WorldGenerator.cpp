@@ -10,7 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "game/voxel/VoxelChunk.h"
-#include "game/voxel/VoxelLink.h"
+#include "game/voxel/VoxelInterfaces.h"
 
 // ---- Temperature map ----
 
@@ -38,6 +38,15 @@ std::size_t TemperatureMap::size() const {
 }
 
 // ---- Generator ----
+
+std::vector<TerrainTarget*> WorldGenerator::Terrain() {
+    std::vector<TerrainTarget*> out;
+    out.reserve(_voxelChunks.size());
+    // The list may hold chunks destroyed since it was built; those read empty and are passed over.
+    for (const wb::Ref<VoxelChunk>& ref : _voxelChunks)
+        if (VoxelChunk* chunk = ref.get()) out.push_back(chunk);
+    return out;
+}
 
 void WorldGenerator::ApplyPlanetLayouts() {
     _type1Chunks = glm::ivec3(3, 3, 3);

@@ -16,7 +16,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
-#include "game/weapons/WeaponLinks.h"
+#include "game/weapons/WeaponInterfaces.h"
 
 void Antimatter::OnSpawn(const glm::vec3& hitPos, WeaponList& /*weaponSettings*/) {
     if (wb::TrailRenderer* trail = _trail.get()) trail->clear();

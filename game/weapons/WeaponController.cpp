@@ -99,7 +99,7 @@ void WeaponController::ChangeWeaponSpeed(float amount) {
 
 // ---- The fire rules ----
 
-void WeaponController::SpawnWeapon(const glm::vec3& hitPos) {
+void WeaponController::SpawnWeapon(const glm::vec3& hitPos, wb::GameObject* target) {
     if (_celestialOnly && _weaponIndex != _celestialIndex) _celestialOnly = false;
 
     WeaponList* record = selectedRecord();
@@ -121,6 +121,7 @@ void WeaponController::SpawnWeapon(const glm::vec3& hitPos) {
 
     if (HudPanelIndex::_panelIndex != 0 || !record) return;
     WeaponBase* weapon = _selectedWeapon.get();
+    if (weapon) weapon->_target = wb::Ref<wb::GameObject>(target);
     // Game times are kept as floats; comparing a float delay with the double clock would let a shot
     // through with time standing still.
     const float now = static_cast<float>(wb::Time::time());

@@ -25,8 +25,8 @@
 #include "game/voxel/DebrisPiece.h"
 #include "game/voxel/DebrisTemplates.h"
 #include "game/voxel/PlanetPull.h"
-#include "game/voxel/VoxelLink.h"
-#include "game/weapons/WeaponLinks.h"
+#include "game/voxel/VoxelInterfaces.h"
+#include "game/weapons/WeaponInterfaces.h"
 
 namespace {
 

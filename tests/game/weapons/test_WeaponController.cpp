@@ -11,7 +11,7 @@
 #include "game/core/MasterController.h"
 #include "game/planet/PlanetController.h"
 #include "game/voxel/VoxelChunk.h"
-#include "game/voxel/VoxelLink.h"
+#include "game/voxel/VoxelInterfaces.h"
 #include "game/voxel/WorldGenerator.h"
 #include "game/weapons/UICustomisedWeapon.h"
 #include "game/weapons/WeaponController.h"
