@@ -86,7 +86,7 @@ void main() {
     float crack = 1.0 - grain;
     float glowMask = mix(0.3 + 0.7 * crack * crack, 1.0, smoothstep(2.6, 3.0, impact) * 0.5);
     glowMask *= mix(0.65, 1.2, band) * (1.0 - 0.5 * seam);
-    vec3 impactColor = heatColor(impact * 0.85);
+    vec3 impactColor = heatColor(impact * 0.65);
     color = mix(color, color * 0.5, smoothstep(0.0, 1.0, impact));  // the hot rock darkens around its glow
     color += impactColor * min(impact, 2.2) * glowMask * glowStrength;
 

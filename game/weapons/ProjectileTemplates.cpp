@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/effects/ParticleForceField.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/effects/TrailRenderer.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -113,9 +114,41 @@ wb::ParticleSystem& burst(wb::GameObject& obj, int count, MinMax<float> life, Mi
     return ps;
 }
 
+// Rock thrown out of a crater: hot clods that arc up away from the planet (the effect faces the planet
+// centre, so they leave along local -z), cool from orange to dark rock as they fly, and fall back under
+// the planet's pull to land and settle. count clods; s scales their speed and size.
+void addEjecta(wb::GameObject& root, int count, float s, bool autoPlay) {
+    if (count <= 0) return;
+    wb::GameObject& obj = child(root, "Ejecta");
+    wb::ParticleSystem& clods =
+        burst(obj, count, MinMax<float>(2.5f, 4.5f), MinMax<float>(5.0f * s, 11.0f * s),
+              MinMax<float>(0.18f * s, 0.45f * s), Color(1, 1, 1, 1), autoPlay);
+    clods.shape.type = wb::ParticleShapeType::Cone;
+    clods.shape.angle = 38.0f;
+    clods.shape.radius = 0.6f * s;
+    clods.shape.rotation = {0.0f, 180.0f, 0.0f};
+    clods.rendering.blend = wb::EffectBlend::Alpha;
+    clods.rendering.mode = wb::ParticleRenderMode::StretchedBillboard;
+    clods.rendering.lengthScale = 1.6f;
+    clods.rendering.velocityScale = 0.02f;
+    clods.colorOverLifetime.enabled = true;
+    clods.colorOverLifetime.color = wb::Gradient({{0.0f, Color(1.0f, 0.75f, 0.35f, 1.0f)},
+                                                  {0.25f, Color(0.85f, 0.35f, 0.1f, 1.0f)},
+                                                  {0.6f, Color(0.32f, 0.26f, 0.22f, 1.0f)},
+                                                  {1.0f, Color(0.25f, 0.22f, 0.2f, 0.0f)}});
+    clods.collision.enabled = true;
+    clods.collision.collidesWith = 1u << 10;
+    clods.collision.bounce = 0.15f;
+    clods.collision.dampen = 0.7f;
+    clods.collision.lifetimeLoss = 0.4f;
+    clods.collision.sendCollisionMessages = false;
+    clods.externalForces.enabled = true;
+    clods.externalForces.influenceMask = 1u << kEffectPullLayer;
+}
+
 // White flash, orange fireball, sparks and drifting grey smoke; s sets the size (the object's scale
-// multiplies it again, so callers size a blast by intensity).
-void buildExplosion(wb::GameObject& root, float s, bool autoPlay, bool removeWhenDone) {
+// multiplies it again, so callers size a blast by intensity). Big blasts also throw ejecta.
+void buildExplosion(wb::GameObject& root, float s, bool autoPlay, bool removeWhenDone, int ejecta = 0) {
     wb::ParticleSystem& flash = burst(root, 1, 0.09f, 0.0f, 5.0f * s, Color(4.0f, 4.0f, 3.6f), autoPlay);
     flash.sizeOverLifetime.enabled = true;
     flash.sizeOverLifetime.size = wb::Curve::linear(0.6f, 1.3f);
@@ -160,6 +193,9 @@ void buildExplosion(wb::GameObject& root, float s, bool autoPlay, bool removeWhe
         wb::Gradient({{0.0f, Color(1, 1, 1, 0)}, {0.15f, Color(1, 1, 1, 1)}, {1.0f, Color(1, 1, 1, 0)}});
     smoke.rotationOverLifetime.enabled = true;
     smoke.rotationOverLifetime.angularVelocity = MinMax<float>(-20.0f, 20.0f);
+    // Blasts are scaled up by whatever made them (a rock by its size); the clods keep to a throw that
+    // falls back rather than one that escapes.
+    addEjecta(root, ejecta, 0.45f, autoPlay);
 }
 
 // The antimatter blast: a flash that whites out the screen for a moment, a violet-white core, a fireball
@@ -223,13 +259,16 @@ void buildAntimatterBlast(wb::GameObject& root) {
         wb::Gradient({{0.0f, Color(1, 1, 1, 0)}, {0.15f, Color(1, 1, 1, 1)}, {1.0f, Color(1, 1, 1, 0)}});
     smoke.rotationOverLifetime.enabled = true;
     smoke.rotationOverLifetime.angularVelocity = MinMax<float>(-15.0f, 15.0f);
+    addEjecta(root, 70, 1.8f, true);
+
     // An empty system on the root waits for all its children, then takes the whole blast away.
     burst(root, 0, 0.1f, 0.0f, 0.0f, Color(0, 0, 0, 0), true).main.stopAction =
         wb::ParticleStopAction::Destroy;
 }
 
-wb::Template makeExplosion(const char* name, float s) {
-    return wb::Template(name, [s](wb::GameObject& root) { buildExplosion(root, s, true, true); });
+wb::Template makeExplosion(const char* name, float s, int ejecta = 0) {
+    return wb::Template(name,
+                        [s, ejecta](wb::GameObject& root) { buildExplosion(root, s, true, true, ejecta); });
 }
 
 // ---- Flying bodies ----
@@ -492,7 +531,7 @@ wb::Template makeMeteorSpawner() {
 const wb::Template& explosion(Blast size) {
     static const wb::Template bolt = makeExplosion("BoltExplosion", 0.8f);
     static const wb::Template selfDestruct = makeExplosion("MissileSelfDestruct", 1.5f);
-    static const wb::Template rockBlast = makeExplosion("AsteroidExplosion", 3.0f);
+    static const wb::Template rockBlast = makeExplosion("AsteroidExplosion", 1.6f, 36);
     static const wb::Template antimatterBlast("AntimatterExplosion", buildAntimatterBlast);
     switch (size) {
         case Blast::Bolt:
@@ -509,7 +548,7 @@ const wb::Template& explosion(Blast size) {
 
 const wb::Template& missileBlast() {
     static const wb::Template t("MissileBlast",
-                                [](wb::GameObject& root) { buildExplosion(root, 1.0f, true, false); });
+                                [](wb::GameObject& root) { buildExplosion(root, 1.0f, true, false, 6); });
     return t;
 }
 
@@ -620,6 +659,15 @@ void Register() {
 wb::GameObject& AddSceneServices(wb::Scene& scene) {
     if (!scene.findObjectOfType<Core::Utilities::PoolManager>(true))
         scene.createObject("PoolManager").addComponent<Core::Utilities::PoolManager>();
+    if (!scene.find(kEffectPullName)) {
+        // The planet's pull on the rock blasts throw: every ejecta system feels this field's layer.
+        wb::GameObject& pull = scene.createObject(kEffectPullName);
+        pull.setLayer(kEffectPullLayer);
+        auto& field = pull.addComponent<wb::ParticleForceField>();
+        field.shape = wb::ForceFieldShape::Sphere;
+        field.endRange = 400.0f;
+        field.gravity = 9.0f;
+    }
     if (ParticlePooler* existing = scene.findObjectOfType<ParticlePooler>(true))
         return existing->gameObject();
     return *particlePooler().instantiate(scene);
