@@ -221,7 +221,7 @@ void buildAntimatterBlast(wb::GameObject& root) {
         wb::Gradient({{0.0f, Color(1, 1, 1, 1)}, {1.0f, Color(0.6f, 0.3f, 1.0f, 0)}});
 
     wb::GameObject& fireObj = child(root, "Fireball", {0.0f, 0.0f, -3.0f});
-    wb::ParticleSystem& fire = burst(fireObj, 36, MinMax<float>(1.2f, 2.4f), MinMax<float>(2.0f, 7.0f),
+    wb::ParticleSystem& fire = burst(fireObj, 36, MinMax<float>(1.2f, 2.4f), MinMax<float>(1.5f, 4.5f),
                                      MinMax<float>(6.0f, 11.0f), Color(3.2f, 1.5f, 0.45f), true);
     fire.main.startDelay = 0.05f;
     fire.main.startRotation = MinMax<float>(0.0f, 360.0f);
@@ -231,7 +231,8 @@ void buildAntimatterBlast(wb::GameObject& root) {
     fire.colorOverLifetime.enabled = true;
     fire.colorOverLifetime.color = wb::Gradient({{0.0f, Color(1.0f, 0.95f, 0.85f, 1.0f)},
                                                  {0.25f, Color(1.0f, 0.6f, 0.25f, 0.95f)},
-                                                 {0.6f, Color(0.7f, 0.2f, 0.06f, 0.6f)},
+                                                 {0.6f, Color(0.7f, 0.2f, 0.06f, 0.35f)},
+                                                 {0.85f, Color(0.3f, 0.06f, 0.02f, 0.0f)},
                                                  {1.0f, Color(0.3f, 0.06f, 0.02f, 0.0f)}});
     fire.rotationOverLifetime.enabled = true;
     fire.rotationOverLifetime.angularVelocity = MinMax<float>(-40.0f, 40.0f);
