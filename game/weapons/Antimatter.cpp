@@ -51,9 +51,11 @@ void Antimatter::fixedUpdate() {
     PlaySound(_explosionSound2);
     DamageArea(pos, kBlastIntensity, kBlastRange, true, false, true);
     // The ring of the blast's shockwave, drawn across the shell and the rock by their shaders: its
-    // centre and the game time it set off (never 0, which means no ring).
-    wb::Shader::setGlobalVector("_ShockRing",
-                                glm::vec4(pos, std::max(static_cast<float>(wb::Time::time()), 1e-3f)));
+    // centre and the game time it set off (never 0, which means no ring). A shield takes the blast, so
+    // nothing runs across the planet under it.
+    if (!_shield)
+        wb::Shader::setGlobalVector("_ShockRing",
+                                    glm::vec4(pos, std::max(static_cast<float>(wb::Time::time()), 1e-3f)));
     if (auto* shield = dynamic_cast<ShieldTarget*>(_shield.get()))
         shield->ShieldImpact(pos, kShieldBlastSize);
     RemoveObject();

@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
 #include "game/weapons/Antimatter.h"
 #include "game/weapons/Asteroid.h"
 #include "game/weapons/LaserBlast.h"
@@ -195,16 +196,39 @@ TEST(ProjectilesTest, AntimatterOnAShieldedPlanetLeavesTheImpactToTheShieldThenB
     const glm::vec3 stuck = torpedo.transform().position();
 
     // Frames of five fixed steps each: the blast must still go off once.
+    wb::Shader::setGlobalVector("_ShockRing", glm::vec4(0.0f));
     s.frames(80, 0.1f);  // 8.0 s
     ASSERT_TRUE(ref);
     EXPECT_TRUE(shield->impacts.empty());
     EXPECT_EQ(ref->transform().position(), stuck);
     s.frames(5, 0.1f);
     EXPECT_FALSE(ref);
+    EXPECT_EQ(wb::Shader::getGlobalVector("_ShockRing"), glm::vec4(0.0f)) << "the shield took the blast";
     // DamageArea's checkShield hands the whole blast (range 7) to the shield, then the big impact.
     EXPECT_EQ(shield->impacts, (std::vector<float>{7.0f, Antimatter::kShieldBlastSize}));
     EXPECT_TRUE(s.shell->hits.empty());
     EXPECT_EQ(s.count("AntimatterExplosion"), 1);
+}
+
+// On an open planet the delayed blast sets off the shock ring the planet's shaders draw: at the blast,
+// from the game time it went off (never 0, which the shaders read as no ring), and not before.
+TEST(ProjectilesTest, AntimatterBlastOnAnOpenPlanetStartsTheShockRingWhereItWentOff) {
+    ProjectileScene s(8.0f);
+    Antimatter& torpedo = spawn<Antimatter>(s, ProjectileTemplates::antimatter(), {0, 0, 25});
+    WeaponList r = record(1.0f, 5.0f);
+    torpedo.OnSpawn({0, 0, 8}, r);
+    for (int i = 0; i < 400 && !torpedo._destroyed; ++i)
+        s.frames(1);
+    ASSERT_TRUE(torpedo._destroyed);
+    const glm::vec3 stuck = torpedo.transform().position();
+    wb::Shader::setGlobalVector("_ShockRing", glm::vec4(0.0f));
+    s.frames(80, 0.1f);
+    EXPECT_EQ(wb::Shader::getGlobalVector("_ShockRing"), glm::vec4(0.0f)) << "no ring before the blast";
+    s.frames(5, 0.1f);
+    const glm::vec4 ring = wb::Shader::getGlobalVector("_ShockRing");
+    EXPECT_EQ(glm::vec3(ring), stuck);
+    EXPECT_GT(ring.w, 8.0f);
+    wb::Shader::setGlobalVector("_ShockRing", glm::vec4(0.0f));
 }
 
 TEST(ProjectilesTest, RailgunFiresAtMostOneShellPerIntervalAndPerFrame) {
