@@ -49,6 +49,13 @@ std::shared_ptr<wb::Material> rock() {
     return wb::Material::load("PlanetMaterials/Core/Basalt");
 }
 
+// Meteors: dark crust with fine grain, so the molten glow (the mesh's red) breaks into cracks even on a
+// rock a fraction of a unit across.
+std::shared_ptr<wb::Material> meteorRock() {
+    auto m = wb::Material::load("PlanetMaterials/Core/MeteorRock");
+    return m ? m : rock();
+}
+
 std::shared_ptr<const wb::AudioClip> clip(const char* name) {
     return wb::AudioClip::load(std::string("sounds/") + name);
 }
@@ -348,7 +355,7 @@ wb::Template makeMeteor() {
         projectileBody(root, 1.0f, true);
         // Glowing rock (the mesh's molten skin) inside a hot fringe, trailing a tail that swells just
         // behind the rock and thins and cools to nothing: no cut ends at either side.
-        root.addComponent<wb::MeshRenderer>(ProjectileMeshes::meteorRock(), rock());
+        root.addComponent<wb::MeshRenderer>(ProjectileMeshes::meteorRock(), meteorRock());
         wb::TrailRenderer& tail =
             trail(root, 0.5f, 0.45f, Color(2.2f, 1.2f, 0.45f, 0.9f), Color(0.7f, 0.15f, 0.04f, 0.0f));
         tail.widthCurve = wb::Curve({{0.0f, 0.25f}, {0.12f, 1.0f}, {1.0f, 0.0f}});
@@ -359,8 +366,8 @@ wb::Template makeMeteor() {
         auto& fire = root.addComponent<wb::ParticleSystem>();
         fire.main.startLifetime = MinMax<float>(0.15f, 0.3f);
         fire.main.startSpeed = 0.0f;
-        fire.main.startSize = MinMax<float>(0.5f, 0.9f);
-        fire.main.startColor = Color(1.8f, 0.6f, 0.15f, 0.8f);
+        fire.main.startSize = MinMax<float>(0.9f, 1.4f);
+        fire.main.startColor = Color(1.5f, 0.5f, 0.12f, 0.7f);
         fire.main.simulationSpace = wb::SimulationSpace::World;
         fire.main.maxParticles = 24;
         fire.emission.rateOverTime = 40.0f;
