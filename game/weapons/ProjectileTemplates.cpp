@@ -384,6 +384,8 @@ wb::Template makeMeteor() {
         meteor._speed = 18.0f;
         meteor._explosionSound = clip("meteor_impact");
         meteor._amplitude = 1.2f;
+        // The tail outlives the rock by its own length of time, so it fades instead of vanishing.
+        meteor._tailFade = 0.5f;
     });
 }
 

@@ -336,19 +336,30 @@ TEST(ProjectilesTest, MeteorStrikeDamagesAndReturnsAndOneFlungOutwardReturnsToo)
     WeaponList r = record(1.0f, 5.0f, 1);
     ASSERT_TRUE(spawner.Fire({0, 0, 8}, r));
     MeteorShower* m = s.scene->findObjectsOfType<MeteorShower>().at(0);
-    for (int i = 0; i < 300 && m->gameObject().activeInHierarchy(); ++i)
+    for (int i = 0; i < 300 && !m->_destroyed; ++i)
         s.frames(1);
-    EXPECT_FALSE(m->gameObject().activeInHierarchy());
+    ASSERT_TRUE(m->_destroyed);
     ASSERT_EQ(s.shell->hits.size(), 1u);
     EXPECT_FALSE(s.shell->hits[0].shockwave);
     EXPECT_NEAR(s.shell->hits[0].intensity, 0.5f, 1e-5f);
     EXPECT_NEAR(s.shell->hits[0].range, 3.0f, 1e-5f);
     EXPECT_TRUE(spawner._particles->isPlaying());
+    // The struck rock hides at once and goes back to its pool once its tail has faded.
+    EXPECT_FALSE(m->gameObject().getComponent<wb::MeshRenderer>()->enabled());
+    EXPECT_FALSE(m->gameObject().getComponent<wb::Collider>()->enabled());
+    const int fadeFrames = static_cast<int>(m->_tailFade / 0.02f) + 2;
+    for (int i = 0; i < fadeFrames && m->gameObject().activeInHierarchy(); ++i)
+        s.frames(1);
+    EXPECT_FALSE(m->gameObject().activeInHierarchy());
+    EXPECT_EQ(s.shell->hits.size(), 1u) << "a fading meteor strikes nothing more";
 
     s.frames(6);
     ASSERT_TRUE(spawner.Fire({0, 0, 500}, r));
     std::vector<MeteorShower*> flying = s.scene->findObjectsOfType<MeteorShower>();
     ASSERT_EQ(flying.size(), 1u);
+    EXPECT_EQ(flying[0], m) << "the pool hands the same meteor out again";
+    EXPECT_TRUE(flying[0]->gameObject().getComponent<wb::MeshRenderer>()->enabled()) << "shown again";
+    EXPECT_TRUE(flying[0]->gameObject().getComponent<wb::Collider>()->enabled());
     for (int i = 0; i < 1000 && flying[0]->gameObject().activeInHierarchy(); ++i)
         s.frames(1);
     EXPECT_FALSE(flying[0]->gameObject().activeInHierarchy());
