@@ -25,6 +25,7 @@
 #include "game/voxel/DebrisTemplates.h"
 #include "game/voxel/VoxelInterfaces.h"
 #include "game/weapons/WeaponInterfaces.h"
+#include "tests/support/FrameStep.h"
 
 namespace {
 
@@ -51,15 +52,7 @@ struct DebrisScene {
 
     void frames(int n, float dt = 0.02f) {
         for (int i = 0; i < n; ++i) {
-            wb::Time::beginFrame(dt);
-            while (wb::Time::beginFixedStep()) {
-                scene.fixedStep();
-                wb::Time::endFixedStep();
-            }
-            scene.update();
-            scene.runRoutines();
-            scene.lateUpdate();
-            scene.endOfFrame();
+            wbtest::stepFrame(scene, dt);
         }
     }
 
