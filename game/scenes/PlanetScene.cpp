@@ -34,6 +34,7 @@
 #include "game/planet/PlanetCatalogue.h"
 #include "game/planet/PlanetController.h"
 #include "game/scenes/PhysicsLinks.h"
+#include "game/scenes/StateHash.h"
 #include "game/ui/LocalisationController.h"
 #include "game/ui/ScreenTransition.h"
 #include "game/ui/StatusHud.h"
@@ -350,6 +351,7 @@ void registerPlanetProbes() {
         return w->gameObject().name();
     });
     Probes::add("weapon.index", [] { return WeaponController::_weaponIndex; });
+    Probes::add("state.hash", [] { return planetStateHash(); });
     Probes::add("stats.weaponsFired", [] { return WeaponController::_shotsCounted; });
     Probes::add("camera.distance", []() -> nlohmann::json {
         wb::Camera* c = wb::Camera::main();

@@ -4,6 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "game/scenes/EmptyScene.h"
+#include "game/scenes/GoldenRun.h"
 #include "game/scenes/IconSheetScene.h"
 #include "game/scenes/LanguagesScene.h"
 #include "game/scenes/PlanetScene.h"
@@ -19,6 +20,7 @@ wb::GameDescription describeGame() {
         wb::SceneManager::registerScene("planet", buildPlanetScene);
         wb::SceneManager::registerScene("languages", buildLanguagesScene);
         wb::SceneManager::registerScene("icons", buildIconSheetScene);
+        wb::SceneManager::registerScene("golden", GoldenRun::build);
         registerLocalisationDemoScenes();
         registerPlanetProbes();
         wb::Probes::add("soak", []() -> nlohmann::json {
@@ -29,6 +31,7 @@ wb::GameDescription describeGame() {
     };
     g.beforeFrame = [](int frame) {
         if (wb::LaunchOptions::soak()) SoakDriver::frame(frame);
+        GoldenRun::frame(frame);
     };
     g.firstScene = "planet";
     g.selections = {{"planet", planetNames}, {"weapon", weaponNames}};
