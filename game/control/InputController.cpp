@@ -155,7 +155,9 @@ void InputController::FirstPress() {
 }
 
 void InputController::PressHold() {
-    if (!wb::Input::getMouseButton(0)) return;
+    // A press released within the same frame (a quick tap on a slow frame) still gets its one held
+    // frame: the release fires only at an object the press ray found.
+    if (!wb::Input::getMouseButton(0) && !wb::Input::getMouseButtonDown(0)) return;
     if (_overUI || _openUIs > 0) return;
     bool twoTouches = wb::Input::touchCount() == 2;
     if (twoTouches) {

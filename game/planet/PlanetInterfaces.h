@@ -1,6 +1,6 @@
 // The planet room's interfaces: what the planet controller drives but does not own (the surface shell,
 // the voxel world, the gas giant, a world shield, the planet creator, the HUD's create panel, the
-// progress totals, the bouncing balls, the physics box probe). The rooms that own those derive their
+// bouncing balls, the physics box probe). The rooms that own those derive their
 // components from the matching base here, so the controller calls them directly. Statics that belong
 // to another room's class (the camera's zoom band, the weapon controller's celestial flag, the
 // generator's re-mesh switch) live in small bases here that the owning class inherits, so
@@ -14,8 +14,8 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "game/core/ProgressSink.h"
 #include "game/planet/PlanetObject.h"
-#include "game/progress/Achievements.h"
 
 namespace wb {
 class Material;
@@ -119,21 +119,6 @@ struct PlanetSceneZoom {
 struct CelestialOnlyFlag {
     /// Only the celestial weapon has been used on the current planet.
     static inline bool _celestialOnly = true;
-};
-
-/// Where the planet controller's totals go (the progress controllers install one).
-class PlanetProgressSink {
-  public:
-    virtual ~PlanetProgressSink() = default;
-    /// The lifetime totals record.
-    virtual Achievements& LifetimeTotals() = 0;
-    /// Stores the totals record.
-    virtual void SaveAchievements() = 0;
-    /// Adds to the "population killed" statistic (negative when population came back).
-    virtual void AddPopulationKilled(std::int32_t delta) = 0;
-
-    /// The installed sink, or null while no progress controller runs (then nothing is counted).
-    static inline PlanetProgressSink* current = nullptr;
 };
 
 /// Counts non-trigger colliders on a layer mask inside an axis-aligned box (centre, half extents);

@@ -18,6 +18,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshShapes.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Starfield.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -28,11 +29,16 @@
 #include "game/core/GameController.h"
 #include "game/core/Graphics.h"
 #include "game/core/MasterController.h"
+#include "game/planet/Atmosphere.h"
 #include "game/planet/Clouds.h"
 #include "game/planet/DayNight.h"
 #include "game/planet/Earth.h"
 #include "game/planet/PlanetCatalogue.h"
 #include "game/planet/PlanetController.h"
+#include "game/progress/AchievementsController.h"
+#include "game/progress/LevelController.h"
+#include "game/progress/OrvaneAchievementsController.h"
+#include "game/progress/ProgressCatalogue.h"
 #include "game/scenes/PhysicsLinks.h"
 #include "game/scenes/StateHash.h"
 #include "game/ui/LocalisationController.h"
@@ -63,11 +69,16 @@ constexpr std::uint32_t kSelectableMask = bit(10) | bit(16) | bit(17) | bit(18) 
 constexpr std::uint32_t kBallMask = bit(15);
 constexpr float kDefaultDistance = 52.0f;
 
-// A soft additive rim around the planet; the shader reads the atmosphere globals.
-wb::GameObject& makeAtmosphere(wb::Scene& scene, wb::Transform& parent, const char* name, glm::vec3 scale) {
+// A soft additive rim around the planet; the shader reads the atmosphere globals. Older devices keep
+// the simpler rim; the Atmosphere component swaps in the full one where the device can run it.
+wb::GameObject& makeAtmosphere(wb::Scene& scene, wb::Transform& parent, const char* name, glm::vec3 scale,
+                               wb::Color colour) {
     wb::GameObject& g = scene.createObject(name, &parent);
     static auto sphere = wb::MeshShapes::uvSphere(1.0f, 64, 32);
-    g.addComponent<wb::MeshRenderer>(sphere, wb::Material::load("Effects/Atmosphere"));
+    g.addComponent<wb::MeshRenderer>(sphere, wb::Material::load("Effects/AtmosphereSimple"));
+    auto& atmosphere = g.addComponent<Atmosphere>();
+    atmosphere.colour = colour;
+    atmosphere.highQuality = wb::Material::load("Effects/Atmosphere");
     g.transform().setLocalScale(scale);
     g.setActive(false);
     return g;
@@ -131,6 +142,7 @@ void buildPlanetScene(wb::Scene& scene) {
     master.addComponent<MasterController>();
     master.addComponent<Graphics>();
     master.addComponent<Orvane::LocalisationController>();
+    ProgressCatalogue::AddControllers(master);
     ScreenTransition::create(scene);
 
     wb::RenderSystem& rs = scene.system<wb::RenderSystem>();
@@ -188,15 +200,23 @@ void buildPlanetScene(wb::Scene& scene) {
     // The planet: atmosphere shells and star discs the controller switches per catalogue record.
     wb::GameObject& planetRoot = scene.createObject("Planet");
     std::vector<wb::Ref<wb::GameObject>> atmospheres;
-    for (auto [name, s] : std::initializer_list<std::pair<const char*, glm::vec3>>{
-             {"Atmosphere Thick", glm::vec3(18.5f)},
-             {"Atmosphere Thin", glm::vec3(17.2f)},
-             {"Atmosphere Machine", glm::vec3(17.0f)},
-             {"Atmosphere Flat", glm::vec3(27.0f, 9.0f, 27.0f)},
-             {"Atmosphere Donut", glm::vec3(27.0f, 12.0f, 27.0f)},
-             {"Atmosphere Gas", glm::vec3(34.0f)},
-             {"Atmosphere Cube", glm::vec3(22.0f)}})
-        atmospheres.emplace_back(makeAtmosphere(scene, planetRoot.transform(), name, s));
+    // Each shell's own colour is the air of the first planet that wears it; the controller hands it the
+    // colour of whichever planet switches it on.
+    struct AtmosphereShell {
+        const char* name;
+        glm::vec3 scale;
+        std::uint32_t colour;
+    };
+    for (const AtmosphereShell& a : std::initializer_list<AtmosphereShell>{
+             {"Atmosphere Thick", glm::vec3(18.5f), 0x6FB7FF},
+             {"Atmosphere Thin", glm::vec3(17.2f), 0xE0A96D},
+             {"Atmosphere Machine", glm::vec3(17.0f), 0x7CF5E3},
+             {"Atmosphere Flat", glm::vec3(27.0f, 9.0f, 27.0f), 0x6FB7FF},
+             {"Atmosphere Donut", glm::vec3(27.0f, 12.0f, 27.0f), 0x6FB7FF},
+             {"Atmosphere Gas", glm::vec3(34.0f), 0xF7E2B0},
+             {"Atmosphere Cube", glm::vec3(22.0f), 0x6FB7FF}})
+        atmospheres.emplace_back(
+            makeAtmosphere(scene, planetRoot.transform(), a.name, a.scale, wb::Color::hex(a.colour)));
     std::vector<wb::Ref<wb::GameObject>> stars;
     stars.emplace_back(
         makeStar(scene, sunPivot.transform(), "Star Yellow", wb::Color(1.0f, 0.9f, 0.7f), 14, towardSun));
@@ -350,9 +370,42 @@ void registerPlanetProbes() {
             return wc->_weapons[static_cast<std::size_t>(WeaponController::_weaponIndex)].name;
         return w->gameObject().name();
     });
+    Probes::add("weapon.firing", [] {
+        WeaponBase* w = WeaponController::_selectedWeapon.get();
+        return w != nullptr && w->_firing;
+    });
+    Probes::add("planet.atmosphere", []() -> nlohmann::json {
+        // The atmosphere shell on show: its object, the material it draws with, and the air colour every
+        // shader reads.
+        for (Atmosphere* a : wb::SceneManager::findObjectsOfType<Atmosphere>()) {
+            auto* r = a->gameObject().getComponent<wb::MeshRenderer>();
+            std::shared_ptr<wb::Material> m = r ? r->sharedMaterial() : nullptr;
+            const wb::Color c = wb::Shader::getGlobalColor("_AtmosphereColour");
+            return {{"object", a->gameObject().name()},
+                    {"material", m ? nlohmann::json(m->name()) : nlohmann::json(nullptr)},
+                    {"colour", nlohmann::json::array({c.r, c.g, c.b})}};
+        }
+        return nullptr;
+    });
+    Probes::add("graphics.level", [] { return Graphics::_graphicsLevel; });
     Probes::add("weapon.index", [] { return WeaponController::_weaponIndex; });
     Probes::add("state.hash", [] { return planetStateHash(); });
-    Probes::add("stats.weaponsFired", [] { return WeaponController::_shotsCounted; });
+    // Lifetime progress: the totals record, the stored level and the experience gathered in all levels.
+    Probes::add("stats.weaponsFired", [] { return AchievementsController::Achievements.WeaponsFired; });
+    Probes::add("stats.planetsDestroyed",
+                [] { return AchievementsController::Achievements.PlanetsDestroyed; });
+    Probes::add("stats.populationDestroyed",
+                [] { return AchievementsController::Achievements.PopulationDestroyed; });
+    Probes::add("stats.timePlayed", [] { return AchievementsController::Achievements.TimePlayed; });
+    Probes::add("progress.level", [] { return Orvane::LevelController::Level(); });
+    Probes::add("progress.experience", []() -> nlohmann::json {
+        Orvane::LevelController* lc = Orvane::LevelController::controller.get();
+        return lc ? nlohmann::json(lc->TotalExperience()) : nlohmann::json(nullptr);
+    });
+    Probes::add("achievements.unlocked", []() -> nlohmann::json {
+        Orvane::AchievementsController* ac = Orvane::AchievementsController::controller.get();
+        return ac ? nlohmann::json(ac->UnlockedCount()) : nlohmann::json(nullptr);
+    });
     Probes::add("camera.distance", []() -> nlohmann::json {
         wb::Camera* c = wb::Camera::main();
         return c ? nlohmann::json(glm::length(c->transform().position())) : nlohmann::json(nullptr);

@@ -558,7 +558,7 @@ void VoxelChunk::PaintImpacts() {
     if (_mesh) _mesh->setColors(_vertColour);
 }
 
-void VoxelChunk::lateUpdate() {
+void VoxelChunk::FadeImpacts() {
     if (_updateChunk) return;
     if (_wait <= 0.0f) {
         const int level = VoxelLink::graphicsLevel ? VoxelLink::graphicsLevel() : Graphics::_graphicsLevel;

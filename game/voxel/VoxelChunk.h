@@ -90,7 +90,9 @@ class VoxelChunk : public wb::Component, public TerrainTarget {
     /// Recolours every vertex from its temperature and the glow slots and hands the colours to the mesh.
     void PaintImpacts();
 
-    void lateUpdate() override;
+    /// One step of the glow fade, after the frame's updates: paused while the chunk is marked for
+    /// re-meshing. The generator runs it for every chunk just before its re-mesh pass.
+    void FadeImpacts();
 
     // ---- State (fields keep the game's names) ----
     std::array<glm::vec3, kImpactSlots> _impactPos{};   ///< positions of the glow slots

@@ -223,6 +223,11 @@ void WorldGenerator::UpdateChunkMesh(VoxelChunk& chunk) {
 }
 
 void WorldGenerator::lateUpdate() {
+    // Every chunk's fade runs before the re-mesh pass clears the marks: a glow painted this frame stays
+    // at its fresh strength until the chunk stops taking damage.
+    for (const wb::Ref<VoxelChunk>& ref : _voxelChunks)
+        if (VoxelChunk* chunk = ref.get(); chunk && chunk->gameObject().activeInHierarchy())
+            chunk->FadeImpacts();
     if (!WorldGeneratorUpdate) return;
     const int count = std::min(_voxelChunkCount, static_cast<int>(_voxelChunks.size()));
     for (int i = 0; i < count; ++i) {

@@ -40,7 +40,7 @@ class WeaponController : public wb::Component, public CelestialOnlyFlag {
     static inline AchievementValidationHandler onValidateAchievementE;
     /// Kept for the designer; nothing reads it.
     static inline bool applyDamage = false;
-    /// Shots counted this run (what the lifetime total gains); the report reads it.
+    /// Shots counted this run (what the lifetime total gains this run).
     static inline std::int64_t _shotsCounted = 0;
 
     // Designer data and state, in the game's order.

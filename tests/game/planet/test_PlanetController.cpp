@@ -60,13 +60,15 @@ struct FakeBall : wb::Component, ApocalypseBall {
     void Destroy() override { gameObject().destroy(); }
 };
 
-struct FakeProgress : PlanetProgressSink {
+struct FakeProgress : ProgressSink {
     Achievements totals;
     int saves = 0;
     std::int32_t killedStatistic = 0;
     Achievements& LifetimeTotals() override { return totals; }
     void SaveAchievements() override { ++saves; }
     void AddPopulationKilled(std::int32_t d) override { killedStatistic += d; }
+    void AddShipDestroyed() override {}
+    void AddMonsterSummoned() override {}
 };
 
 // Colliders as sets of boxes, the way a carved chunk's mesh sits inside its cell; a query counts a
@@ -139,7 +141,7 @@ class PlanetControllerTest : public ::testing::Test {
         PlanetController::ResetStatics();
         CelestialOnlyFlag::_celestialOnly = true;
         PlanetSceneZoom::ZoomValue = 3;
-        PlanetProgressSink::current = &progress;
+        ProgressSink::current = &progress;
         wb::Shader::clearGlobals();
         earth = record("Earth", PlanetType::Earth, 0, 0);
         rocky = record("Rock", PlanetType::Basic, 1, 1);
@@ -205,7 +207,7 @@ class PlanetControllerTest : public ::testing::Test {
     }
     void TearDown() override {
         PlanetSceneZoom::ZoomValue = 1;
-        PlanetProgressSink::current = nullptr;
+        ProgressSink::current = nullptr;
         PlanetController::ResetStatics();
         wb::Time::reset();
     }
