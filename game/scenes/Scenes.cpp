@@ -9,6 +9,7 @@
 #include "game/scenes/LanguagesScene.h"
 #include "game/scenes/PlanetScene.h"
 #include "game/scenes/SoakDriver.h"
+#include "game/scenes/SolarScene.h"
 #include "game/scenes/TransitionDemoScene.h"
 
 namespace game {
@@ -21,11 +22,13 @@ wb::GameDescription describeGame() {
     g.registerScenes = [] {
         wb::SceneManager::registerScene("empty", buildEmptyScene);
         wb::SceneManager::registerScene("planet", buildPlanetScene);
+        wb::SceneManager::registerScene("solar", buildSolarScene);
         wb::SceneManager::registerScene("languages", buildLanguagesScene);
         wb::SceneManager::registerScene("icons", buildIconSheetScene);
         wb::SceneManager::registerScene("golden", GoldenRun::build);
         registerLocalisationDemoScenes();
         registerPlanetProbes();
+        registerSolarProbes();
         wb::Probes::add("soak", []() -> nlohmann::json {
             return wb::LaunchOptions::soak() ? SoakDriver::report() : nlohmann::json(nullptr);
         });
