@@ -5,6 +5,7 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/voxel/LookupTables.h"
 
@@ -109,8 +110,46 @@ void airMask(const float* density, std::uint64_t* bits) {
 }  // namespace
 
 template <int N>
+glm::vec3 ChunkMesher<N>::Gradient(const float* density, int x, int y, int z) {
+    using G = Grid<N>;
+    const int at[3] = {x, y, z};
+    const int stride[3] = {G::kStrideX, G::kStrideY, 1};
+    const float* here = density + G::index(x, y, z);
+    glm::vec3 g;
+    for (int a = 0; a < 3; ++a) {
+        // Central differences inside the grid, one-sided on its faces.
+        if (at[a] == 0) {
+            g[a] = here[stride[a]] - here[0];
+        } else if (at[a] == N - 1) {
+            g[a] = here[0] - here[-stride[a]];
+        } else {
+            g[a] = (here[stride[a]] - here[-stride[a]]) * 0.5f;
+        }
+    }
+    return g;
+}
+
+template <int N>
+glm::vec3 ChunkMesher<N>::UnitNormal(const glm::vec3& g) {
+    const float length = std::sqrt(g.x * g.x + g.y * g.y + g.z * g.z);
+    // A flat or broken field has no direction to offer: up, as for a collapsed triangle.
+    if (!(length > 1e-20f) || !(length < 3.0e38f)) return glm::vec3(0.0f, 1.0f, 0.0f);
+    return glm::vec3(g.x / length, g.y / length, g.z / length);
+}
+
+template <int N>
+bool ChunkMesher<N>::ZeroArea(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+    const glm::vec3 u = b - a, v = c - a;
+    return u.y * v.z - u.z * v.y == 0.0f && u.z * v.x - u.x * v.z == 0.0f && u.x * v.y - u.y * v.x == 0.0f;
+}
+
+template <int N>
 ChunkMesher<N>::ChunkMesher()
-    : weld_(4 * kSampleCount, 0u), vertices_(kMaxVertices), cubes_(kMaxVertices), indices_(kMaxIndices) {
+    : weld_(4 * kSampleCount, 0u),
+      vertices_(kMaxVertices),
+      normals_(kMaxVertices),
+      cubes_(kMaxVertices),
+      indices_(kMaxIndices) {
     static_assert(N >= 2 && N <= 32, "rows of samples are kept in 32-bit masks");
 }
 
@@ -157,6 +196,7 @@ void ChunkMesher<N>::March(const float* density, const std::uint8_t* alive, cons
     const std::uint32_t generation = generation_;
     const std::uint32_t stamp = generation << kIndexBits;
     glm::vec3* const vertices = vertices_.data();
+    glm::vec3* const normals = normals_.data();
     std::uint32_t* const cubes = cubes_.data();
     std::uint32_t* const indices = indices_.data();
     std::uint32_t vertexCount = 0;
@@ -198,12 +238,23 @@ void ChunkMesher<N>::March(const float* density, const std::uint8_t* alive, cons
                     configuration = lo | (hi << 4);
                 }
                 const ConfigurationSlots& row = slotTable[configuration];
+                // Corner welding collapses some triangles onto an edge or a point, and crossings a hair
+                // from a corner can fall in a line: drop every triangle of zero area, it costs the renderer
+                // and the colliders and shows nothing.
+                auto dropCollapsed = [&] {
+                    const std::uint32_t i0 = indices[indexCount - 3], i1 = indices[indexCount - 2],
+                                        i2 = indices[indexCount - 1];
+                    if (i0 == i1 || i1 == i2 || i0 == i2 ||
+                        ZeroArea(vertices[i0], vertices[i1], vertices[i2]))
+                        indexCount -= 3;
+                };
                 const glm::ivec3 position(x, y, z);
                 std::uint32_t* const cubeWeld = weld + 3 * base;
                 for (int k = 0; k < row.count; ++k) {
                     const std::uint32_t cached = cubeWeld[row.slot[k]];
                     if ((cached >> kIndexBits) == generation) {
                         indices[indexCount++] = cached & kIndexMask;
+                        if (k % 3 == 2) dropCollapsed();
                         continue;
                     }
                     const CubeEdge& e = cubeEdges[row.edge[k]];
@@ -240,9 +291,25 @@ void ChunkMesher<N>::March(const float* density, const std::uint8_t* alive, cons
                         vertices[index] = vertex;
                         cubes[index] = static_cast<std::uint32_t>(base);
                         *slot = stamp | index;
+                        // The normal is the density's gradient where the vertex lies: a corner's own on a
+                        // corner, else the two ends' blended along the edge.
+                        const int ax = x + e.ax, ay = y + e.ay, az = z + e.az;
+                        const glm::vec3 ga = Gradient(density, ax, ay, az);
+                        glm::vec3 g;
+                        if (slot == cubeWeld + e.slot) {
+                            const glm::vec3 gb =
+                                Gradient(density, ax + (e.axis == 0), ay + (e.axis == 1), az + (e.axis == 2));
+                            g = ga + (gb - ga) * t;
+                        } else if (vertex == p + offset) {
+                            g = ga;
+                        } else {
+                            g = Gradient(density, ax + (e.axis == 0), ay + (e.axis == 1), az + (e.axis == 2));
+                        }
+                        normals[index] = UnitNormal(g);
                     }
                     cubeWeld[e.slot] = stamp | index;
                     indices[indexCount++] = index;
+                    if (k % 3 == 2) dropCollapsed();
                 }
             }
         }
