@@ -374,7 +374,9 @@ bool MeshCollider::setMesh(std::vector<glm::vec3> vertices, std::vector<std::uin
     shapeChanged();  // out of the world and the old shape gone before the grid changes under it
     vertices_ = std::move(vertices);
     indices_ = std::move(indices);
-    grid_->build(vertices_, indices_);
+    // A piece that moves collides by its hull: its grid is built only if the exact triangles are wanted.
+    gridStale_ = true;
+    if (!convex_) buildGrid();
     hull_.clear();
     return true;
 }
@@ -387,8 +389,15 @@ void MeshCollider::clearMesh() {
     shapeChanged();
     vertices_.clear();
     indices_.clear();
-    grid_->build(vertices_, indices_);
+    gridStale_ = true;
+    buildGrid();
     hull_.clear();
+}
+
+void MeshCollider::buildGrid() {
+    if (!gridStale_) return;
+    grid_->build(vertices_, indices_);
+    gridStale_ = false;
 }
 
 void MeshCollider::setConvex(bool convex) {
@@ -407,7 +416,10 @@ BulletPtr<btCollisionShape> MeshCollider::buildShape(const glm::vec3& scale, boo
         warnedDynamic_ = true;
         hull = true;
     }
-    if (!hull) return makeOwned<GridMeshShape>(*grid_, toBt(scale));
+    if (!hull) {
+        buildGrid();
+        return makeOwned<GridMeshShape>(*grid_, toBt(scale));
+    }
     shapeIsHull_ = true;
     if (hull_.empty()) {
         btConvexHullShape all;
