@@ -107,41 +107,39 @@ void airMask(const float* density, std::uint64_t* bits) {
         bits[i >> 6] |= static_cast<std::uint64_t>(density[i] > 0.5f) << (i & 63);
 }
 
-}  // namespace
-
+// One component of the density's gradient at a sample: the central difference inside the grid, one-sided
+// on its faces. `here` points at the sample, `stride` steps along the axis, `at` is its coordinate there.
 template <int N>
-glm::vec3 ChunkMesher<N>::Gradient(const float* density, int x, int y, int z) {
-    using G = Grid<N>;
-    const int at[3] = {x, y, z};
-    const int stride[3] = {G::kStrideX, G::kStrideY, 1};
-    const float* here = density + G::index(x, y, z);
-    glm::vec3 g;
-    for (int a = 0; a < 3; ++a) {
-        // Central differences inside the grid, one-sided on its faces.
-        if (at[a] == 0) {
-            g[a] = here[stride[a]] - here[0];
-        } else if (at[a] == N - 1) {
-            g[a] = here[0] - here[-stride[a]];
-        } else {
-            g[a] = (here[stride[a]] - here[-stride[a]]) * 0.5f;
-        }
-    }
-    return g;
+[[gnu::always_inline]] inline float slope(const float* here, int stride, int at) {
+    if (at == 0) return here[stride] - here[0];
+    if (at == N - 1) return here[0] - here[-stride];
+    return (here[stride] - here[-stride]) * 0.5f;
 }
 
+// The density's gradient at sample (x, y, z).
 template <int N>
-glm::vec3 ChunkMesher<N>::UnitNormal(const glm::vec3& g) {
+[[gnu::always_inline]] inline glm::vec3 gradient(const float* density, int x, int y, int z) {
+    using G = Grid<N>;
+    const float* here = density + G::index(x, y, z);
+    return glm::vec3(slope<N>(here, G::kStrideX, x), slope<N>(here, G::kStrideY, y), slope<N>(here, 1, z));
+}
+
+// g normalised, or straight up when g is zero or not finite.
+[[gnu::always_inline]] inline glm::vec3 unitNormal(const glm::vec3& g) {
     const float length = std::sqrt(g.x * g.x + g.y * g.y + g.z * g.z);
     // A flat or broken field has no direction to offer: up, as for a collapsed triangle.
     if (!(length > 1e-20f) || !(length < 3.0e38f)) return glm::vec3(0.0f, 1.0f, 0.0f);
-    return glm::vec3(g.x / length, g.y / length, g.z / length);
+    const float inverse = 1.0f / length;
+    return glm::vec3(g.x * inverse, g.y * inverse, g.z * inverse);
 }
 
-template <int N>
-bool ChunkMesher<N>::ZeroArea(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+// True when the cross product of b - a and c - a is exactly zero.
+[[gnu::always_inline]] inline bool zeroArea(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
     const glm::vec3 u = b - a, v = c - a;
     return u.y * v.z - u.z * v.y == 0.0f && u.z * v.x - u.x * v.z == 0.0f && u.x * v.y - u.y * v.x == 0.0f;
 }
+
+}  // namespace
 
 template <int N>
 ChunkMesher<N>::ChunkMesher()
@@ -245,7 +243,7 @@ void ChunkMesher<N>::March(const float* density, const std::uint8_t* alive, cons
                     const std::uint32_t i0 = indices[indexCount - 3], i1 = indices[indexCount - 2],
                                         i2 = indices[indexCount - 1];
                     if (i0 == i1 || i1 == i2 || i0 == i2 ||
-                        ZeroArea(vertices[i0], vertices[i1], vertices[i2]))
+                        zeroArea(vertices[i0], vertices[i1], vertices[i2]))
                         indexCount -= 3;
                 };
                 const glm::ivec3 position(x, y, z);
@@ -294,18 +292,19 @@ void ChunkMesher<N>::March(const float* density, const std::uint8_t* alive, cons
                         // The normal is the density's gradient where the vertex lies: a corner's own on a
                         // corner, else the two ends' blended along the edge.
                         const int ax = x + e.ax, ay = y + e.ay, az = z + e.az;
-                        const glm::vec3 ga = Gradient(density, ax, ay, az);
+                        const glm::vec3 ga = gradient<N>(density, ax, ay, az);
                         glm::vec3 g;
                         if (slot == cubeWeld + e.slot) {
-                            const glm::vec3 gb =
-                                Gradient(density, ax + (e.axis == 0), ay + (e.axis == 1), az + (e.axis == 2));
+                            const glm::vec3 gb = gradient<N>(density, ax + (e.axis == 0), ay + (e.axis == 1),
+                                                             az + (e.axis == 2));
                             g = ga + (gb - ga) * t;
                         } else if (vertex == p + offset) {
                             g = ga;
                         } else {
-                            g = Gradient(density, ax + (e.axis == 0), ay + (e.axis == 1), az + (e.axis == 2));
+                            g = gradient<N>(density, ax + (e.axis == 0), ay + (e.axis == 1),
+                                            az + (e.axis == 2));
                         }
-                        normals[index] = UnitNormal(g);
+                        normals[index] = unitNormal(g);
                     }
                     cubeWeld[e.slot] = stamp | index;
                     indices[indexCount++] = index;

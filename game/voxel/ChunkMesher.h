@@ -50,13 +50,6 @@ class ChunkMesher {
     /// vertices of one cube are consecutive.
     const std::uint32_t* vertexCubes() const { return cubes_.data(); }
 
-    /// The density's gradient at sample (x, y, z): central differences inside, one-sided on the faces.
-    static glm::vec3 Gradient(const float* density, int x, int y, int z);
-    /// True when the cross product of b - a and c - a is exactly zero (the triangle has no area).
-    static bool ZeroArea(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c);
-    /// g normalised, or straight up (0, 1, 0) when g is zero or not finite.
-    static glm::vec3 UnitNormal(const glm::vec3& g);
-
   private:
     // Weld slots, 3 per sample (its edges along x, y, z) then 1 per sample (its corner), each holding the
     // build generation in the high bits and the vertex index in the low kIndexBits. Stamped rather than

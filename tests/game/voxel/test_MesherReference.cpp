@@ -60,7 +60,8 @@ glm::vec3 gradientAt(const VoxelChunk& c, const glm::ivec3& p) {
 glm::vec3 unitOrUp(const glm::vec3& g) {
     const float length = std::sqrt(g.x * g.x + g.y * g.y + g.z * g.z);
     if (!(length > 1e-20f) || !(length < 3.0e38f)) return glm::vec3(0.0f, 1.0f, 0.0f);
-    return glm::vec3(g.x / length, g.y / length, g.z / length);
+    const float inverse = 1.0f / length;
+    return glm::vec3(g.x * inverse, g.y * inverse, g.z * inverse);
 }
 
 // The plain algorithm, written for clarity rather than speed.
