@@ -34,6 +34,11 @@ bool Graphics::IsSoftwareRenderer(const std::string& rendererName) {
     return false;
 }
 
+int Graphics::StarfieldFaceSize() {
+    if (_graphicsLevel <= 1) return 512;
+    return _graphicsLevel == 2 ? 768 : 1024;
+}
+
 void Graphics::awake() {
     // A duplicate persistent object is on its way out; the first one already applied everything.
     if (gameObject().destroyPending()) return;

@@ -59,6 +59,9 @@ class Graphics : public wb::Component {
     static int ShaderLevel();
     /// True for a renderer that draws on the processor (llvmpipe, softpipe, SwiftShader and the like).
     static bool IsSoftwareRenderer(const std::string& rendererName);
+    /// Cube-face size of the starfield the current level needs: the low levels draw the scene at half
+    /// scale, so half the texels do (512 up to level 1, 768 at level 2, 1024 above).
+    static int StarfieldFaceSize();
     /// Writes renderPipeline into a scene's renderer, if the scene has one.
     static void ApplyToScene(wb::Scene& scene);
 

@@ -135,3 +135,11 @@ TEST_F(GraphicsTest, ASoftwareRendererStartsAtTheLowestLevelUnlessThePlayerChose
     third.createObject("Persistent").addComponent<Graphics>();
     EXPECT_EQ(Graphics::_graphicsLevel, 3);
 }
+
+TEST_F(GraphicsTest, TheStarfieldIsBuiltAtTheSizeTheLevelDraws) {
+    const int expected[] = {512, 512, 768, 1024, 1024};
+    for (int level = 0; level < 5; ++level) {
+        Graphics::_graphicsLevel = level;
+        EXPECT_EQ(Graphics::StarfieldFaceSize(), expected[level]) << "level " << level;
+    }
+}
