@@ -95,3 +95,28 @@ goal("busy frame, worst", f.get("frame_worst_ms"), 4.0, "ms")
 m = rows.get("BM_PlanetPeakRss/iterations:1/manual_time", {}).get("counters", {})
 goal("planet scene peak RSS", m.get("peak_rss_mb"), 250.0, "MB")
 goal("start to first frame", ms("BM_StartToFirstFrame/iterations:1/manual_time"), 1500.0, "ms")
+
+# The drawn frame: one row per graphics level and situation, then its goals.
+drawn = {}
+for n, r in rows.items():
+    if n.startswith("BM_DrawnFrame/"):
+        parts = dict(p.split(":") for p in n.split("/")[1:3])
+        drawn[(int(parts["level"]), int(parts["situation"]))] = r["counters"]
+if drawn:
+    names = ["idle", "laser", "salvo", "300 debris"]
+    print()
+    print("drawn frame, 1280x720 (median over 40 frames; draw calls, state changes, uploaded KB per frame)")
+    print(f"  {'level':6} {'situation':11} {'frame ms':>9} {'worst ms':>9} {'draws':>6} {'states':>7} {'upload KB':>10}")
+    for (lv, si), c in sorted(drawn.items()):
+        print(f"  {lv:<6} {names[si]:11} {c.get('frame_median_ms', 0):9.2f} {c.get('frame_worst_ms', 0):9.2f} "
+              f"{c.get('draw_calls', 0):6.0f} {c.get('state_changes', 0):7.0f} {c.get('uploaded_kb', 0):10.1f}")
+    print()
+    print("drawn-frame goals (busiest of laser, salvo and 300 debris, each level)")
+    for lv in sorted({k[0] for k in drawn}):
+        idle = drawn.get((lv, 0), {}).get("frame_median_ms")
+        busy = [drawn[(lv, s)] for s in (1, 2, 3) if (lv, s) in drawn]
+        if not busy or not idle:
+            continue
+        worst = max(busy, key=lambda c: c.get("frame_median_ms", 0))
+        goal(f"level {lv}: busy frame / idle frame", worst.get("frame_median_ms", 0) / idle, 1.3, "x")
+        goal(f"level {lv}: draw calls in the busy frame", max(c.get("draw_calls", 0) for c in busy), 150, "calls")
