@@ -3,8 +3,8 @@
 // pair sum written plainly, one body at a time, in the same run; the kernel alone on each code path;
 // one orbit prediction of 100 bodies × 99 one-second steps; and the scene's whole 0.01 s fixed step
 // with 1 000 bodies, their fixed hooks and the physics engine; and 100 bodies of the real system's make
-// (interior, shell, hull collider) each cratered once in one frame, re-meshed and their colliders rebuilt. "pairs_per_s" counts acceleration
-// terms: n (n − 1) per step, each body's pull on each other body.
+// (interior, shell, hull collider) each cratered once in one frame, re-meshed and their colliders rebuilt.
+// "pairs_per_s" counts acceleration terms: n (n − 1) per step, each body's pull on each other body.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

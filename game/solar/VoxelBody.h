@@ -42,6 +42,7 @@ class VoxelBody : public BodyTerrain {
     std::vector<glm::vec4> _shellColours;               ///< shell vertex colours; red = crater glow
     std::vector<glm::vec3> _vertices;                   ///< mesh build buffers (local units)
     std::vector<std::uint32_t> _triangles;              ///< three per triangle
+    std::vector<glm::vec3> _normals;                    ///< one per vertex, from the density gradient
     std::vector<glm::vec4> _vertColour;                 ///< one per vertex; blue = temperature
     /// Densities, [x][y][z] (stored x-major, as the mesher reads them); above 0.5 is empty.
     float _terrainMap[kSamples][kSamples][kSamples] = {};
@@ -62,10 +63,15 @@ class VoxelBody : public BodyTerrain {
     /// Marches the grid into the build buffers without touching the mesh (the benchmark's and the
     /// tests' view of one re-mesh's cost).
     void March();
+    /// The points the collider's hull is made of: in each of 26 directions round the centre, the mesh
+    /// vertex farthest out (so a side bitten away pulls the hull in), at most 26 points.
+    static void HullPoints(const std::vector<glm::vec3>& vertices, std::vector<glm::vec3>& out);
 
   private:
     void Fill();
     void Mesh();
     void Build();
     float appliedTemperature_ = 0.0f;
+    std::vector<glm::vec3> hull_;
+    std::vector<std::uint32_t> hullTriangles_;
 };

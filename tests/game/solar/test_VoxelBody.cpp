@@ -128,8 +128,15 @@ TEST(VoxelBodyTest, TheInteriorIsWeldedAndItsColliderFollowsTheCraters) {
     std::set<std::tuple<float, float, float>> seen;
     for (const glm::vec3& p : v->_mesh->vertices())
         EXPECT_TRUE(seen.insert({p.x, p.y, p.z}).second) << p.x << " " << p.y << " " << p.z;
-    EXPECT_EQ(collider->vertices(), v->_mesh->vertices());
-    EXPECT_EQ(collider->indices(), v->_mesh->triangles());
+    // The collider's hull stands on the mesh's outermost vertices, a few in every direction.
+    auto onTheMesh = [&] {
+        const auto& hull = collider->vertices();
+        EXPECT_GE(hull.size(), 20u);
+        EXPECT_LE(hull.size(), 26u);
+        for (const glm::vec3& p : hull)
+            EXPECT_TRUE(seen.count({p.x, p.y, p.z})) << p.x << " " << p.y << " " << p.z;
+    };
+    onTheMesh();
     // A deep bite off the +x side: the collider's mesh no longer reaches there.
     v->RemoveTerrain(glm::vec3(5, 0, 0), 4.0f, 10.0f, nullptr);
     float reach = 0.0f;
@@ -137,7 +144,10 @@ TEST(VoxelBodyTest, TheInteriorIsWeldedAndItsColliderFollowsTheCraters) {
         reach = std::max(reach, p.x);
     EXPECT_LT(reach, 4.2f);  // the whole ball reached 5
     EXPECT_FALSE(body._destroyed);
-    EXPECT_EQ(collider->vertices(), v->_mesh->vertices());
+    seen.clear();
+    for (const glm::vec3& p : v->_mesh->vertices())
+        seen.insert({p.x, p.y, p.z});
+    onTheMesh();
 }
 
 TEST(VoxelBodyTest, ACraterGlowsTheShellAroundItAndHeatAloneMakesNoImpact) {
