@@ -308,6 +308,33 @@ Body& makeBody(wb::GameObject& g, Body::BodyType type, float mass, float scale, 
     return body;
 }
 
+// Rock dust and sparks thrown out of a fresh crater (world space, so the body flies on without them).
+const wb::Template& impactDust() {
+    static const wb::Template t("Crater Dust", [](wb::GameObject& g) {
+        auto& ps = g.addComponent<wb::ParticleSystem>();
+        ps.main.looping = false;
+        ps.main.playOnAwake = false;
+        ps.main.duration = 0.2f;
+        ps.main.startLifetime = wb::MinMax<float>(0.5f, 1.2f);
+        ps.main.startSpeed = wb::MinMax<float>(4.0f, 14.0f);
+        ps.main.startSize = wb::MinMax<float>(0.6f, 1.6f);
+        ps.main.startColor =
+            wb::MinMax<wb::Color>(wb::Color(2.2f, 1.2f, 0.5f, 1.0f), wb::Color(0.8f, 0.7f, 0.6f, 0.8f));
+        ps.main.simulationSpace = wb::SimulationSpace::World;
+        ps.main.maxParticles = 120;
+        ps.emission.rateOverTime = wb::MinMax<float>(0.0f);
+        ps.emission.bursts = {wb::ParticleBurst{0.0f, 24, 1, 0.01f}};
+        ps.shape.type = wb::ParticleShapeType::Sphere;
+        ps.shape.radius = 0.6f;
+        ps.colorOverLifetime.enabled = true;
+        ps.colorOverLifetime.color =
+            wb::Gradient{{0.0f, wb::Color::white()}, {1.0f, wb::Color(0.6f, 0.5f, 0.4f, 0.0f)}};
+        ps.rendering.mode = wb::ParticleRenderMode::StretchedBillboard;
+        ps.rendering.lengthScale = 1.5f;
+    });
+    return t;
+}
+
 // The carved ball the player sees: the voxel interior, meshed by the body itself, under a surface shell
 // that stays dark except where craters glow (its red channel, drawn as added light).
 void addInterior(wb::GameObject& g, Body& body, std::shared_ptr<wb::Material> material) {
@@ -325,6 +352,7 @@ void addInterior(wb::GameObject& g, Body& body, std::shared_ptr<wb::Material> ma
     auto& shell = shellObj.addComponent<wb::MeshRenderer>(
         plainSphere(kBodyRadius * 1.01f, small ? 2 : 3, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f)), glow);
     voxels._shell = &shell;
+    voxels._impactParticlesTemplate = impactDust();
     static const auto impact = sound("asteroid_impact"), thud = sound("debris_rock_thud_1");
     voxels._impactSound = body._bodyType == Body::BodyType::Asteroid ? thud : impact;
     body._shellMaterial = &look;

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/physics/MeshCollider.h"
@@ -41,6 +42,10 @@ void VoxelBody::awake() {
             _shellColours = m->colors();
             _shellColours.resize(_shellVerts.size(), glm::vec4(0.0f));
         }
+    if (!_impactParticles && _impactParticlesTemplate)
+        if (wb::GameObject* fx = scene().instantiate(_impactParticlesTemplate, transform().position(),
+                                                     glm::quat(1, 0, 0, 0), &transform()))
+            _impactParticles = fx->getComponentInChildren<wb::ParticleSystem>(true);
     _size = kSamples - 1;
     _chunkPos = glm::vec3(5.0f);
     if (!_mesh) _mesh = std::make_shared<wb::Mesh>();

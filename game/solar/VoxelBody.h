@@ -13,6 +13,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Object.h"
+#include "engine/core/Template.h"
 #include "game/solar/SolarInterfaces.h"
 
 namespace wb {
@@ -30,6 +31,7 @@ class VoxelBody : public BodyTerrain {
   public:
     static constexpr int kSamples = 11;  ///< grid points per axis
 
+    wb::Template _impactParticlesTemplate;              ///< the impact effect; a copy is made as a child
     wb::Ref<wb::ParticleSystem> _impactParticles;       ///< played at each crater another object makes
     wb::Ref<wb::MeshRenderer> _shell;                   ///< the surface shell (its own mesh copy)
     std::shared_ptr<const wb::AudioClip> _impactSound;  ///< played with each crater another object makes

@@ -10,6 +10,7 @@
 #include <glm/geometric.hpp>
 
 #include "SolarTestSupport.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Material.h"
@@ -176,4 +177,26 @@ TEST(VoxelBodyTest, ACraterGlowsTheShellAroundItAndHeatAloneMakesNoImpact) {
     v->RemoveTerrain(glm::vec3(-3, 0, 0), 1.0f, 0.05f, &body.gameObject());
     EXPECT_FLOAT_EQ(v->_shellColours[1].r, 1.0f);
     EXPECT_FLOAT_EQ(v->_shellColours[2].r, 0.0f);
+}
+
+TEST(VoxelBodyTest, ACraterFromElsewhereThrowsDustButHeatDoesNot) {
+    SolarWorld w;
+    VoxelBody* v = nullptr;
+    Body& body = w.body({.extra = [&](wb::GameObject& g, Body&) {
+        v = &g.addComponent<VoxelBody>();
+        v->_impactParticlesTemplate = wb::Template("Dust", [](wb::GameObject& d) {
+            auto& ps = d.addComponent<wb::ParticleSystem>();
+            ps.main.playOnAwake = false;
+            ps.main.looping = false;
+        });
+    }});
+    wb::ParticleSystem* dust = v->_impactParticles.get();
+    ASSERT_NE(dust, nullptr);
+    EXPECT_TRUE(dust->transform().isChildOf(body.transform()));
+    EXPECT_FALSE(dust->isPlaying());
+    v->RemoveTerrain(glm::vec3(5, 0, 0), 2.0f, 0.05f, &body.gameObject());  // heat: its own doing
+    EXPECT_FALSE(dust->isPlaying());
+    v->RemoveTerrain(glm::vec3(0, 5, 0), 2.0f, 10.0f, nullptr);
+    EXPECT_TRUE(dust->isPlaying());
+    EXPECT_EQ(dust->transform().position(), glm::vec3(0, 5, 0));
 }
