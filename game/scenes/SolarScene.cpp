@@ -48,6 +48,7 @@
 #include "game/solar/OrbitalCamera.h"
 #include "game/solar/OrbitalGameController.h"
 #include "game/solar/OrbitalInput.h"
+#include "game/solar/PlanetRing.h"
 #include "game/solar/SolarInterfaces.h"
 #include "game/solar/SolarSystem.h"
 #include "game/solar/StarExplode.h"
@@ -546,6 +547,14 @@ void registerSolarProbes() {
             radius = std::max(radius, e->radius);
         }
         return {{"count", n}, {"radius", radius}};
+    });
+    // Planet rings still whole (their dust still flowing).
+    Probes::add("solar.rings", [inSolar]() -> nlohmann::json {
+        if (!inSolar()) return nullptr;
+        int n = 0;
+        for (PlanetRing* r : wb::SceneManager::findObjectsOfType<PlanetRing>())
+            if (r->_playing) ++n;
+        return n;
     });
     // Labels over bodies in view and arrows toward bodies out of it.
     Probes::add("solar.labels", [inSolar]() -> nlohmann::json {

@@ -77,6 +77,9 @@ TEST_F(SolarRun, LeftAloneForSixThousandFramesEveryBodyStaysAndEnergyHolds) {
     }
     EXPECT_EQ(end["orbit.lines"], 0);
     EXPECT_EQ(end["solar.tool"], "Default");
+    // Nothing flew into the giant's ring, and nothing was carved.
+    EXPECT_EQ(end["solar.rings"], 1);
+    EXPECT_EQ(end["solar.interiors"]["cratered"], 0);
 }
 
 TEST_F(SolarRun, FlingDrawsThePredictedOrbitsWhileHeldAndSendsTheStarOffOnRelease) {
@@ -239,6 +242,7 @@ TEST_F(SolarRun, TheFreezeBeamStarvesTheStarRedUntilItExplodesAndItsShockwaveCle
     EXPECT_EQ(after["solar.shockwave"]["count"], 1);
     EXPECT_GT(after["solar.shockwave"]["radius"].get<double>(), 400.0);
     EXPECT_LT(after["solar.bodies"].get<int>(), 10);
+    EXPECT_EQ(after["solar.rings"], 0);  // the ringed giant is gone: its dust drifts off
 }
 
 TEST_F(SolarRun, TheHeatBeamGrowsTheStarToTwiceItsSizeAndWhitensIt) {
