@@ -180,14 +180,15 @@ TEST(StarExplodeTest, TheShockwaveGrowsAHundredASecondToEightHundredThenRests) {
 
 TEST(StarExplodeTest, AStarsTemplateBlastsOnTheStarLayerAndEveryBodyItReachesIsDestroyed) {
     SolarWorld w;
-    Body& planet = w.body({.position = {60, 0, 0}});
-    Body& hole = w.body({.type = Body::BodyType::Blackhole, .position = {-60, 0, 0}});
+    const wb::Ref<Body> planet = &w.body({.position = {60, 0, 0}});
+    const wb::Ref<Body> hole = &w.body({.type = Body::BodyType::Blackhole, .position = {-60, 0, 0}});
     wb::GameObject* blast = w.scene.instantiate(SolarSystem::StarExplosion(), glm::vec3(0.0f));
     ASSERT_NE(blast, nullptr);
     EXPECT_EQ(blast->layer(), 16);
-    w.steps(80);  // 0.8 s: the front has passed 60 units
-    EXPECT_TRUE(planet._destroyed);
-    EXPECT_FALSE(hole._destroyed);  // black holes ride the wave out
+    w.steps(80);           // 0.8 s: the front has passed 60 units
+    EXPECT_FALSE(planet);  // destroyed, and gone at the end of its frame
+    ASSERT_TRUE(hole);
+    EXPECT_FALSE(hole->_destroyed);  // black holes ride the wave out
 }
 
 TEST(TemperatureBeamTest, TemperatureZeroIsTheFreezeBeam) {
