@@ -33,8 +33,11 @@
 #include "game/planet/Clouds.h"
 #include "game/planet/DayNight.h"
 #include "game/planet/Earth.h"
+#include "game/planet/MissilePlatform.h"
 #include "game/planet/PlanetCatalogue.h"
 #include "game/planet/PlanetController.h"
+#include "game/planet/Shield.h"
+#include "game/planet/ShieldScenery.h"
 #include "game/progress/AchievementsController.h"
 #include "game/progress/LevelController.h"
 #include "game/progress/OrvaneAchievementsController.h"
@@ -49,6 +52,7 @@
 #include "game/voxel/VoxelChunk.h"
 #include "game/voxel/WorldGenerator.h"
 #include "game/weapons/BeamTemplates.h"
+#include "game/weapons/NukeSecret.h"
 #include "game/weapons/ProjectileTemplates.h"
 #include "game/weapons/WeaponBase.h"
 #include "game/weapons/WeaponCatalogue.h"
@@ -271,6 +275,14 @@ void buildPlanetScene(wb::Scene& scene) {
         if (!first->isGas()) on(atmospheres, first->atmosphereIndex);
         on(stars, first->starIndex);
     }
+    // The machine world's dome with its generator, and the Earth's two launch platforms.
+    pc._machineworldShield =
+        wb::Ref<WorldShield>(&ShieldScenery::BuildWorldShield(scene, planetRoot.transform()));
+    std::vector<MissilePlatform*> platforms;
+    pc._missilePlatforms = wb::Ref<wb::GameObject>(
+        &ShieldScenery::BuildMissilePlatforms(scene, planetRoot.transform(), &platforms));
+    for (MissilePlatform* platform : platforms)
+        platform->_missile = NukeSecret::Template();
     pc._boxProbe = [&scene](const glm::vec3& c, const glm::vec3& h, std::uint32_t mask) {
         return static_cast<int>(
             scene.system<wb::PhysicsWorld>()
@@ -338,6 +350,20 @@ void registerPlanetProbes() {
         auto* e = dynamic_cast<Earth*>(PlanetController::_planetShell.get());
         return e ? nlohmann::json(e->DestroyedVertexCount()) : nlohmann::json(nullptr);
     });
+    // Shields: the dome on show (null when none), the generators left, the interceptors launched.
+    Probes::add("shield.active", []() -> nlohmann::json {
+        for (Shield* s : Shield::All())
+            if (s->gameObject().activeInHierarchy()) return s->blocking();
+        return nullptr;
+    });
+    Probes::add("shield.integrity", []() -> nlohmann::json {
+        for (Shield* s : Shield::All())
+            if (s->gameObject().activeInHierarchy()) return s->_shieldIntegrity;
+        return nullptr;
+    });
+    Probes::add("shield.powerSources", [] { return ShieldPowerSource::AliveCount(); });
+    Probes::add("defence.launched", [] { return MissilePlatform::Launched; });
+    Probes::add("stats.shipsDestroyed", [] { return AchievementsController::Achievements.ShipsDestroyed; });
     Probes::add("planet.fullMass", [] { return PlanetController::_fullMass; });
     Probes::add("planet.temperature", [] { return PlanetController::_planetTemp; });
     Probes::add("planet.population", [] { return PlanetController::_popCount; });
