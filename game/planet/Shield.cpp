@@ -271,6 +271,8 @@ void ShieldPowerSource::Damage(float damage) {
 void ShieldPowerSource::DisablePower() {
     if (_destroyed) return;
     _destroyed = true;
+    // However it was knocked out, it has no hit points left, so its shield cannot recharge from it.
+    _currentHp = std::min(_currentHp, 0.0f);
     if (ProgressSink* sink = ProgressSink::current) {
         Achievements::AddSaturated(sink->LifetimeTotals().ShipsDestroyed, 1);
         sink->AddShipDestroyed();

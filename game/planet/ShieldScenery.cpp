@@ -183,6 +183,8 @@ ShieldPowerSource& BuildGenerator(wb::Scene& scene, wb::Transform& parent, const
     body.setCenter({0.0f, 1.5f, 0.0f});
 
     auto& source = root.addComponent<ShieldPowerSource>();
+    // A few blasts or a couple of seconds of beam bring it down once the dome is off.
+    source._startHp = source._currentHp = 40.0f;
     source._shield = &shield;
     source._gyroOuter = outer.transform();
     source._gyroInner = inner.transform();
