@@ -45,7 +45,7 @@ float ripple(vec4 hit, float size, vec3 local) {
     if (age < 0.0 || age > kRippleLife || size <= 0.0) return 0.0;
     float dist = length(local - hit.xyz);
     float radius = age * (kRippleSpeed + size * 2.0);
-    float width = 1.0 + size * 0.25;
+    float width = 0.7 + size * 0.2;
     float k = (dist - radius) / width;
     float fade = 1.0 - age / kRippleLife;
     return exp(-k * k) * fade * fade;
@@ -92,10 +92,10 @@ void main() {
 
     vec3 colour = _ShieldColour.rgb == vec3(0.0) ? vec3(0.35, 0.85, 1.0) : _ShieldColour.rgb;
     float base = 0.02 + 0.6 * rim + 0.015 * pulse;
-    float edges = line * (0.07 + 0.45 * rim + 0.04 * pulse + glow * 1.5 + rings * 1.8);
+    float edges = line * (0.07 + 0.45 * rim + 0.04 * pulse + glow * 1.5 + rings * 2.4);
     float fill = (glow * 0.22 + rings * 0.3) * (0.6 + 0.4 * pulse);
     vec3 c = colour * (base + edges + fill);
     c += vec3(1.0, 0.96, 0.9) * flash * (0.35 + 0.9 * line);
-    c += colour * front * (1.5 + 2.0 * line);
+    c += colour * front * (0.5 + 1.2 * line);
     fragColor = vec4(c * max(shown, front), 0.0);
 }

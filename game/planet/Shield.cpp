@@ -129,7 +129,10 @@ wb::Color Shield::ColourFor(float integrity) const {
 
 void Shield::ShieldImpact(const glm::vec3& hitPos, float impactSize) {
     _shieldIntegrity = std::clamp(_shieldIntegrity - impactSize, 0.0f, _shieldIntegrityMax);
-    if (_shieldEnabled && _shieldIntegrity <= 0.0f) DisableShield();
+    if (_shieldEnabled && _shieldIntegrity <= 0.0f) {
+        DisableShield();
+        playSound(_collapseSound);
+    }
     if (_shieldEnabled && _shieldIntegrity > 0.0f) {
         const glm::mat4 toWorld = transform().localToWorldMatrix();
         const float flashRange = 2.0f * impactSize;

@@ -59,6 +59,7 @@ class Shield : public WorldShield, public ShieldTarget {
     wb::Color _shieldMin{1.0f, 0.25f, 0.2f, 1.0f};         ///< dome colour at no integrity
     wb::Ref<ShieldPowerSource> _powerSource;               ///< the source that feeds this shield
     std::shared_ptr<const wb::AudioClip> _activateShield;  ///< played on activation (optional)
+    std::shared_ptr<const wb::AudioClip> _collapseSound;   ///< played when a hit empties the pool (optional)
     ShieldType shieldType = ShieldType::World;             ///< who carries it
     wb::Ref<wb::Collider> _collider;                       ///< the dome's collider
     wb::Ref<wb::MeshRenderer> _renderer;                   ///< draws the dome with its own material copy

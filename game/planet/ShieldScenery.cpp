@@ -144,6 +144,7 @@ Shield& BuildShield(wb::Scene& scene, wb::Transform& parent, const char* name, f
     shield.shieldType = Shield::ShieldType::World;
     // The machine world's dome builds up and fades slowly, like a field charging.
     shield._activationSpeed = 0.4f;
+    shield._collapseSound = wb::AudioClip::load("sounds/shield_down");
     BuildGenerator(scene, dome.transform(), generatorPos, shield);
     dome.setActive(false);
     return shield;

@@ -16,6 +16,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFile.h"
 #include "game/core/ProgressSink.h"
 #include "game/planet/MissilePlatform.h"
 #include "game/planet/PlanetController.h"
@@ -453,6 +455,20 @@ TEST_F(DefenceScene, AnInterceptorThatMeetsAShieldOnlyFlashes) {
     EXPECT_TRUE(interceptors().empty());
     EXPECT_EQ(blasts, 0) << "no area damage on a shield";
     (void)target;
+}
+
+TEST(MissileDefence, BothPlatformsStandOverPeopleOnTheShippedEarth) {
+    auto earth = wb::MeshFile::load("meshes/planets/EarthShell");
+    ASSERT_TRUE(earth);
+    for (MissileDefenceCity city : {MissileDefenceCity::Washington, MissileDefenceCity::Moscow}) {
+        const glm::vec3 site = MissilePlatform::CityPosition(city, 15.8f);
+        std::size_t best = 0;
+        for (std::size_t i = 1; i < earth->vertices().size(); ++i)
+            if (glm::distance(earth->vertices()[i], site) < glm::distance(earth->vertices()[best], site))
+                best = i;
+        EXPECT_LT(glm::distance(earth->vertices()[best], site), 0.6f) << "on the surface";
+        EXPECT_GT(earth->colors()[best].g, 0.0f) << "a city with people beside the platform";
+    }
 }
 
 }  // namespace
