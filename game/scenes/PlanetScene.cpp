@@ -49,6 +49,8 @@
 #include "game/ui/UiStyle.h"
 #include "game/voxel/DebrisPiece.h"
 #include "game/voxel/DebrisTemplates.h"
+#include "game/voxel/GasGiant.h"
+#include "game/voxel/GasGiantTemplates.h"
 #include "game/voxel/VoxelChunk.h"
 #include "game/voxel/WorldGenerator.h"
 #include "game/weapons/BeamTemplates.h"
@@ -245,7 +247,13 @@ void buildPlanetScene(wb::Scene& scene) {
     clouds.earth = wb::Ref<Earth>(&earth);
     earth.clouds = wb::Ref<Clouds>(&clouds);
 
+    // The gas giant, switched on by the controller for gas planets.
+    const GasGiantObjects gasGiant = GasGiantTemplates::Build(scene, &planetRoot.transform());
+
     auto& pc = planetRoot.addComponent<PlanetController>();
+    pc._gasGiant = wb::Ref<GasGiantBody>(gasGiant.gasGiant);
+    pc._ring = wb::Ref<wb::GameObject>(gasGiant.ring);
+    pc._nebula = GasGiantTemplates::Nebula();
     pc._worldGenerator = wb::Ref<VoxelWorld>(&gen);
     pc._planetShellStart = wb::Ref<PlanetShell>(&earth);
     pc._atmospheres = atmospheres;
@@ -365,6 +373,23 @@ void registerPlanetProbes() {
     Probes::add("defence.launched", [] { return MissilePlatform::Launched; });
     Probes::add("stats.shipsDestroyed", [] { return AchievementsController::Achievements.ShipsDestroyed; });
     Probes::add("planet.fullMass", [] { return PlanetController::_fullMass; });
+    Probes::add("gas.scale", []() -> nlohmann::json {
+        wb::GameObject* gas = PlanetController::_gasGiantObject.get();
+        if (!gas || !gas->activeInHierarchy()) return nullptr;
+        return gas->transform().localScale().x;
+    });
+    Probes::add("gas.bursts", []() -> nlohmann::json {
+        wb::GameObject* gas = PlanetController::_gasGiantObject.get();
+        GasGiant* body = gas ? gas->getComponent<GasGiant>() : nullptr;
+        if (!body || !gas->activeInHierarchy()) return nullptr;
+        return body->explosions();
+    });
+    Probes::add("gas.impactTexture", []() -> nlohmann::json {
+        wb::GameObject* gas = PlanetController::_gasGiantObject.get();
+        GasGiant* body = gas ? gas->getComponent<GasGiant>() : nullptr;
+        if (!body || !gas->activeInHierarchy()) return nullptr;
+        return body->texture != nullptr;
+    });
     Probes::add("planet.temperature", [] { return PlanetController::_planetTemp; });
     Probes::add("planet.population", [] { return PlanetController::_popCount; });
     Probes::add("planet.killed", [] { return PlanetController::_killedPopCount; });
