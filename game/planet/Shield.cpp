@@ -2,12 +2,12 @@
 #include "game/planet/Shield.h"
 
 #include <algorithm>
-#include <random>
 
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -81,10 +81,7 @@ void Shield::awake() {
     setActivation(activation_);
     if (_shieldEnabled) ActivateShield();
     if (shieldType == ShieldType::Segmented)
-        if (wb::Material* m = material()) {
-            static std::mt19937 random{std::random_device{}()};
-            m->setFloat(kRand, std::uniform_real_distribution<float>(0.0f, 0.99f)(random));
-        }
+        if (wb::Material* m = material()) m->setFloat(kRand, wb::Random::range(0.0f, 0.99f));
 }
 
 void Shield::ActivateShield() {
