@@ -7,6 +7,8 @@
 #include "game/planet/PlanetController.h"
 #include "game/planet/Shield.h"
 #include "game/progress/StatisticsController.h"
+#include "game/solar/Body.h"
+#include "game/solar/OrbitalGameController.h"
 #include "game/weapons/NukeSpawner.h"
 #include "game/weapons/UICustomisedWeapon.h"
 #include "game/weapons/WeaponController.h"
@@ -24,6 +26,8 @@ void forEachSource(F&& f) {
     f(WeaponController::onValidateAchievementE);
     f(Shield::onValidateAchievementE);
     f(MissilePlatform::onValidateAchievementE);
+    f(Body::onValidateAchievementE);
+    f(OrbitalGameController::onValidateAchievementE);
 }
 
 // Clears the flag however the loop is left, an escaping error included.
