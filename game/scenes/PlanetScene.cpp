@@ -10,6 +10,7 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -370,6 +371,19 @@ void registerPlanetProbes() {
         return nullptr;
     });
     Probes::add("shield.powerSources", [] { return ShieldPowerSource::AliveCount(); });
+    // Where the first standing generator's core shows on the screen, as 0..1 of its width and height.
+    Probes::add("shield.generatorScreen", []() -> nlohmann::json {
+        wb::Camera* c = wb::Camera::main();
+        const int w = wb::Screen::width(), h = wb::Screen::height();
+        if (!c || w <= 0 || h <= 0) return nullptr;
+        for (ShieldPowerSource* s : ShieldPowerSource::All()) {
+            if (s->_destroyed || !s->gameObject().activeInHierarchy()) continue;
+            const wb::Transform& t = s->transform();
+            const glm::vec3 p = c->worldToScreenPoint(t.position() + t.up() * 2.2f);
+            return nlohmann::json::array({p.x / static_cast<float>(w), p.y / static_cast<float>(h)});
+        }
+        return nullptr;
+    });
     Probes::add("defence.launched", [] { return MissilePlatform::Launched; });
     Probes::add("stats.shipsDestroyed", [] { return AchievementsController::Achievements.ShipsDestroyed; });
     Probes::add("planet.fullMass", [] { return PlanetController::_fullMass; });

@@ -12,9 +12,6 @@ using wbtest::run;
 
 namespace {
 
-// Where the generator stands on the screen at the start (it is built up and to the left of the
-// planet's middle, on the face the camera first sees).
-constexpr double kGeneratorX = 0.406, kGeneratorY = 0.406;
 // With 0.05 s frames the laser at intensity 1 empties the 500-point dome near frame 520.
 constexpr int kDomeEmpty = 530;
 
@@ -46,12 +43,11 @@ nlohmann::json holdMiddle(int releaseAt = 0) {
     return e;
 }
 
-// Empties the dome, then holds the laser on the generator while the dome is down, then (from frame
-// 780) holds it on the planet again.
-nlohmann::json knockOutGenerator() {
+// Empties the dome, then holds the laser on the generator (at x, y of the screen) while the dome is
+// down, then (from frame 780) holds it on the planet again.
+nlohmann::json knockOutGenerator(double x, double y) {
     return nlohmann::json::array({event(20, "down", 0.5, 0.5), event(kDomeEmpty, "up", 0.5, 0.5),
-                                  event(kDomeEmpty + 10, "down", kGeneratorX, kGeneratorY),
-                                  event(kDomeEmpty + 110, "up", kGeneratorX, kGeneratorY),
+                                  event(kDomeEmpty + 10, "down", x, y), event(kDomeEmpty + 110, "up", x, y),
                                   event(780, "down", 0.5, 0.55)});
 }
 
@@ -85,14 +81,25 @@ TEST_F(ShieldRun, WithItsGeneratorShotTheShieldFadesForGoodAndTheLaserCarves) {
     auto back = play(holdMiddle(kDomeEmpty + 40), kDomeEmpty + 230, "back");
     ASSERT_EQ(back["shield.active"], true);
 
-    auto gone = play(knockOutGenerator(), kDomeEmpty + 230, "gone");
+    // The generator stands on the face the camera first sees; the game says where it shows.
+    auto start = play(nlohmann::json::array(), 2, "start");
+    ASSERT_TRUE(start["shield.generatorScreen"].is_array());
+    const double x = start["shield.generatorScreen"][0], y = start["shield.generatorScreen"][1];
+    ASSERT_GT(x, 0.1);
+    ASSERT_LT(x, 0.9);
+    ASSERT_GT(y, 0.1);
+    ASSERT_LT(y, 0.9);
+
+    auto gone = play(knockOutGenerator(x, y), kDomeEmpty + 230, "gone");
     EXPECT_EQ(gone["shield.powerSources"], 0) << "the generator was shot while the dome was down";
     EXPECT_EQ(gone["shield.active"], false) << "and the dome did not come back";
     EXPECT_EQ(gone["stats.shipsDestroyed"], 1);
     EXPECT_EQ(gone["achievements.unlocked"].get<int>(), back["achievements.unlocked"].get<int>() + 1)
         << "the shield's end completes its achievement";
 
-    auto carving = play(knockOutGenerator(), 900, "carving");
+    EXPECT_TRUE(gone["shield.generatorScreen"].is_null());
+
+    auto carving = play(knockOutGenerator(x, y), 900, "carving");
     EXPECT_EQ(carving["shield.active"], false);
     EXPECT_TRUE(carving["weapon.firing"]);
     EXPECT_LT(carving["planet.mass"].get<double>(), gone["planet.mass"].get<double>())
