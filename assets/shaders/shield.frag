@@ -92,8 +92,8 @@ void main() {
 
     vec3 colour = _ShieldColour.rgb == vec3(0.0) ? vec3(0.35, 0.85, 1.0) : _ShieldColour.rgb;
     float base = 0.02 + 0.6 * rim + 0.015 * pulse;
-    float edges = line * (0.07 + 0.45 * rim + 0.04 * pulse + glow * 1.5 + rings * 2.4);
-    float fill = (glow * 0.22 + rings * 0.3) * (0.6 + 0.4 * pulse);
+    float edges = line * (0.07 + 0.45 * rim + 0.04 * pulse + glow * 0.8 + rings * 3.2);
+    float fill = (glow * 0.14 + rings * 0.35) * (0.6 + 0.4 * pulse);
     vec3 c = colour * (base + edges + fill);
     c += vec3(1.0, 0.96, 0.9) * flash * (0.35 + 0.9 * line);
     c += colour * front * (0.5 + 1.2 * line);
