@@ -144,6 +144,10 @@ void Shield::ShieldImpact(const glm::vec3& hitPos, float impactSize) {
         }
         setColour(ColourFor(_shieldIntegrity));
         rememberHit(hitPos, impactSize);
+        if (clock_ - lastHitSound_ >= kHitSoundGap) {
+            lastHitSound_ = clock_;
+            playSound(_hitSound);
+        }
     }
     _updateColours = true;
     writeColours();

@@ -60,10 +60,11 @@ class Shield : public WorldShield, public ShieldTarget {
     wb::Ref<ShieldPowerSource> _powerSource;               ///< the source that feeds this shield
     std::shared_ptr<const wb::AudioClip> _activateShield;  ///< played on activation (optional)
     std::shared_ptr<const wb::AudioClip> _collapseSound;   ///< played when a hit empties the pool (optional)
-    ShieldType shieldType = ShieldType::World;             ///< who carries it
-    wb::Ref<wb::Collider> _collider;                       ///< the dome's collider
-    wb::Ref<wb::MeshRenderer> _renderer;                   ///< draws the dome with its own material copy
-    std::shared_ptr<wb::Mesh> _meshFilter;                 ///< the dome's mesh (this shield's own)
+    std::shared_ptr<const wb::AudioClip> _hitSound;  ///< played on absorbed hits, at most every kHitSoundGap
+    ShieldType shieldType = ShieldType::World;       ///< who carries it
+    wb::Ref<wb::Collider> _collider;                 ///< the dome's collider
+    wb::Ref<wb::MeshRenderer> _renderer;             ///< draws the dome with its own material copy
+    std::shared_ptr<wb::Mesh> _meshFilter;           ///< the dome's mesh (this shield's own)
     std::vector<glm::vec4> _colours;  ///< working vertex colours: red = flash 0..2, green = ripple 0..1.5
     std::vector<glm::vec3> _verts;    ///< the mesh's vertices (local space), read once at creation
     float _shieldIntegrity = 0.0f;    ///< current integrity, 0.._shieldIntegrityMax
@@ -73,6 +74,8 @@ class Shield : public WorldShield, public ShieldTarget {
 
     /// Seconds a switched-off shield waits before it may come back.
     static constexpr float kRechargeDelay = 10.0f;
+    /// Game seconds between two hit sounds of one shield (a held beam strikes twenty times a second).
+    static constexpr float kHitSoundGap = 0.3f;
     /// Hits the ripple rings remember.
     static constexpr int kRipples = 4;
 
@@ -127,6 +130,7 @@ class Shield : public WorldShield, public ShieldTarget {
     std::array<Ripple, kRipples> ripples_{};
     int nextRipple_ = 0;
     float clock_ = 0.0f;
+    float lastHitSound_ = -1000.0f;
     inline static std::vector<Shield*> all_;
 };
 

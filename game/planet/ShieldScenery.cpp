@@ -145,6 +145,8 @@ Shield& BuildShield(wb::Scene& scene, wb::Transform& parent, const char* name, f
     // The machine world's dome builds up and fades slowly, like a field charging.
     shield._activationSpeed = 0.4f;
     shield._collapseSound = wb::AudioClip::load("sounds/shield_down");
+    shield._hitSound = wb::AudioClip::load("sounds/shield_hit");
+    shield._activateShield = wb::AudioClip::load("sounds/shield_up");
     BuildGenerator(scene, dome.transform(), generatorPos, shield);
     dome.setActive(false);
     return shield;
