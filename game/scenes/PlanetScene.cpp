@@ -32,7 +32,9 @@
 #include "game/planet/Earth.h"
 #include "game/planet/PlanetCatalogue.h"
 #include "game/planet/PlanetController.h"
+#include "game/ui/HudProbes.h"
 #include "game/ui/LocalisationController.h"
+#include "game/ui/PlanetHud.h"
 #include "game/ui/ScreenTransition.h"
 #include "game/ui/StatusHud.h"
 #include "game/ui/UiStyle.h"
@@ -333,32 +335,28 @@ void buildPlanetScene(wb::Scene& scene) {
     wb::GameObject& input = scene.createObject("InputController");
     input.addComponent<InputController>();
 
-    // Status line: population at the top centre, the weapon and planet at the bottom.
-    wb::GameObject& hud = scene.createObject("Hud");
-    hud.setLayer(5);
-    hud.addComponent<wb::Canvas>();
-    auto label = [&](const char* name, glm::vec2 anchor, glm::vec2 offset, float size,
-                     wb::Color colour) -> wb::Text& {
-        wb::GameObject& g = scene.createObject(name, &hud.transform());
-        wb::rectOf(g).setAnchored(anchor, {900, 50}, offset);
-        auto& t = g.addComponent<wb::Text>();
-        t.fontSize = size;
-        t.color = colour;
-        return t;
-    };
-    auto& status = hud.addComponent<StatusHud>();
-    status.populationText =
-        wb::Ref<wb::Text>(label("Population", {0.5f, 1}, {-230, -50}, ui::kCounterSize, ui::kTextColour));
-    status.killedText =
-        wb::Ref<wb::Text>(label("Killed", {0.5f, 1}, {230, -50}, ui::kCounterSize, ui::kKilledColour));
-    status.selectionText =
-        wb::Ref<wb::Text>(label("Selection", {0.5f, 0}, {0, 50}, ui::kTitleSize, ui::kTextColour));
+    // The HUD: every action of the scene within reach of a finger.
+    PlanetHudSetup hudSetup;
+    hudSetup.planetController = &pc;
+    hudSetup.weaponController = &wc;
+    hudSetup.weapons = &weapons();
+    for (const PlanetRef& p : cat.planets)
+        // Gas giants need their own body; a build without one leaves them out of the menu.
+        if (p && (!p->isGas() || pc._gasGiant)) hudSetup.planets.push_back(p);
+    for (const PlanetRef& p : {cat.flatEarth, cat.donutEarth, cat.cubeEarth})
+        if (p) hudSetup.secretPlanets.push_back(p);
+    BuildPlanetHud(scene, hudSetup);
+
+    // Desktop shortcuts.
+    wb::GameObject& keys = scene.createObject("Shortcuts");
+    auto& status = keys.addComponent<StatusHud>();
     status.planetController = wb::Ref<PlanetController>(&pc);
     status.weaponController = wb::Ref<WeaponController>(&wc);
 }
 
 void registerPlanetProbes() {
     using wb::Probes;
+    RegisterHudProbes();
     Probes::add("planet.name", []() -> nlohmann::json {
         auto p = PlanetController::_currentPlanetStatic;
         return p ? nlohmann::json(p->planetName) : nlohmann::json(nullptr);
