@@ -49,7 +49,7 @@ void HudLayout::Apply() {
         float total = 0.0f;
         int count = 0;
         for (auto& item : row.items)
-            if (item && item->gameObject().activeSelf()) {
+            if (item) {
                 total += item->sizeDelta.x;
                 ++count;
             }
@@ -58,7 +58,7 @@ void HudLayout::Apply() {
         float x = mirrored_ ? total * 0.5f : -total * 0.5f;
         for (auto& item : row.items) {
             wb::RectTransform* r = item.get();
-            if (!r || !r->gameObject().activeSelf()) continue;
+            if (!r) continue;
             const float w = r->sizeDelta.x;
             r->anchorMin = r->anchorMax = {0.5f, 0.5f};
             r->pivot = {0.5f, 0.5f};

@@ -28,7 +28,8 @@ class HudLayout : public wb::Component {
         glm::vec2 offset{0.0f};          ///< canvas units, landscape
         glm::vec2 portraitOffset{0.0f};  ///< canvas units, portrait
     };
-    /// Children placed side by side, centred in their parent; right to left when mirrored.
+    /// Children placed side by side, centred in their parent (hidden ones keep their place, so a menu
+    /// that pops in finds its items where they belong); right to left when mirrored.
     struct Row {
         std::vector<wb::Ref<wb::RectTransform>> items;
         float spacing = 12.0f;

@@ -851,7 +851,7 @@ PlanetHud BuildPlanetHud(wb::Scene& scene, const PlanetHudSetup& setup) {
              ui.SetPanel(UI::None);
              uiPlanet.ShowAchievements();
          },
-         true},
+         static_cast<bool>(setup.achievementsWindow)},
         {"hud.back", "MAIN_MENU", "menu.main", [&uiPlanet] { uiPlanet.LoadScene("menu"); }, hasMenuScene},
         {"planet.ringed", "MENU_SOLAR_SYSTEM", "menu.solar", [&uiPlanet] { uiPlanet.LoadScene("solar"); },
          hasSolarScene},
@@ -887,8 +887,7 @@ PlanetHud BuildPlanetHud(wb::Scene& scene, const PlanetHudSetup& setup) {
             menuRow.clear();
         }
     }
-    // Shown once something fills the achievements window.
-    if (out.achievementsButton) out.achievementsButton->setActive(false);
+    uiPlanet._achievementsWindow = setup.achievementsWindow;
 
     // ---- The lifetime totals window ----
     {
@@ -948,7 +947,7 @@ PlanetHud BuildPlanetHud(wb::Scene& scene, const PlanetHudSetup& setup) {
     uiPlanet._shootUI = wb::Ref<wb::CanvasGroup>(&shootGroup);
     wb::GameObject& crosshair = kit.node("Crosshair", shoot, {96, 96});
     Kit::at(crosshair, {0.5f, 0.5f}, {0, 0}, {0.5f, 0.5f});
-    wb::Image& crossImage = kit.icon(crosshair, "weapon.orbital-cannon", 0);
+    wb::Image& crossImage = kit.icon(crosshair, "weapon.planet-killer", 0);
     crossImage.color = game::ui::kTextColour;
     wb::GameObject& ring = kit.node("Joystick", shoot, {256, 256});
     kit.place(ring, {0, 0}, {M + 16, M + 16});

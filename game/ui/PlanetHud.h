@@ -33,6 +33,8 @@ struct PlanetHudSetup {
     const WeaponCatalogue* weapons = nullptr;  ///< the designer list (families pick the menus)
     std::vector<PlanetRef> planets;            ///< selectable planets, in menu order
     std::vector<PlanetRef> secretPlanets;      ///< the secret planets, in unlock order
+    /// Opens or closes the achievements window; the menu offers it only when it is given.
+    std::function<void()> achievementsWindow;
 };
 
 /// A secret planet's button, for the progress screens to unlock.
@@ -61,7 +63,7 @@ struct PlanetHud {
     wb::Ref<wb::GameObject> secretPlanetsButton;  ///< hidden (scale 0) until a secret planet unlocks
     std::vector<SecretPlanetWidgets> secretPlanets;
     TotalsWindowWidgets totals;
-    wb::Ref<wb::GameObject> achievementsButton;  ///< in the menu; shown once a window is bound
+    wb::Ref<wb::GameObject> achievementsButton;  ///< in the menu, when an achievements window is given
 };
 
 /// Builds the HUD into the scene and wires it to the controllers.
