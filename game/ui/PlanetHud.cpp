@@ -454,6 +454,8 @@ PlanetHud BuildPlanetHud(wb::Scene& scene, const PlanetHudSetup& setup) {
     wb::Button& planetsButton = kit.iconButton("Planets", left, {B, B}, "planet.earth", "planets",
                                                [&ui] { ui.TogglePanel(UI::Planets); });
     Kit::at(planetsButton.gameObject(), {0.5f, 0.5f}, {0, B + G}, {0.5f, 0.5f});
+    ui._currentPlanetIcon = wb::Ref<wb::Image>(game::ui::FirstChildImage(planetsButton.gameObject()));
+    ui._planetIcon = [](const PlanetObject& p) { return PlanetIconName(p); };
     wb::Button& resetButton = kit.iconButton("Reset", left, {B, B}, "tool.reset", "reset", [pc, click] {
         if (pc) pc->ResetPlanet();
         click();

@@ -93,6 +93,8 @@ void UI::followPlanet() {
     TintPlanets(index);
     for (std::size_t i = 0; i < _planetSelection.size(); ++i)
         game::ui::HighlightButton(_planetSelection[i].get(), static_cast<int>(i) == index);
+    if (wb::Image* icon = _currentPlanetIcon.get(); icon && current && _planetIcon)
+        wb::IconAtlas::apply(*icon, _planetIcon(*current));
     if (UIPlanet* hud = UIPlanet::Control.get())
         hud->_selectedPlanet = wb::Ref<wb::Image>(
             index >= 0 ? _planetSelection[static_cast<std::size_t>(index)].get() : nullptr);

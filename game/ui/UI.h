@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,8 +54,11 @@ class UI : public wb::Component, public HudPanelIndex {
     std::string _privacyUrl;                                 ///< privacy-policy page (a setting)
     std::string _otherGamesUrl;                              ///< the maker's games in the store (a setting)
 
-    wb::Ref<wb::GameObject> _panelScrim;  ///< veil under an open panel
-    std::vector<PlanetRef> _planets;      ///< the planet of each planet button
+    wb::Ref<wb::GameObject> _panelScrim;    ///< veil under an open panel
+    std::vector<PlanetRef> _planets;        ///< the planet of each planet button
+    wb::Ref<wb::Image> _currentPlanetIcon;  ///< shows the current planet's icon (optional)
+    /// The icon name of a planet, for _currentPlanetIcon (designer).
+    std::function<std::string(const PlanetObject&)> _planetIcon;
 
     wb::Ref<wb::Animator> _animator;  ///< drives the panels, found when the scene starts
     bool _mute = false;               ///< label state of the sound button
