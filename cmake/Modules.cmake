@@ -23,3 +23,41 @@ function(wb_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null")
 endfunction()
+
+# wb_game_room(NAME DEPS ...): a static library from game/NAME/*.cpp, one room of the game. The
+# rooms are listed bottom to top; each links only what it names (the room below it and, through it,
+# everything further down).
+set_property(GLOBAL PROPERTY WB_GAME_ROOMS "")
+function(wb_game_room name)
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/${name}/*.cpp)
+  if(NOT srcs)
+    set(srcs ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(wb_game_${name} STATIC ${srcs})
+  target_include_directories(wb_game_${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(wb_game_${name} PUBLIC ${M_DEPS})
+  set_property(GLOBAL APPEND PROPERTY WB_GAME_ROOMS ${name})
+endfunction()
+
+# Every folder of game/ must be a room, and every room must stand on the rooms below it alone: one
+# small executable per room links all of the room's objects (whole archive) against its own
+# dependencies, so a call into a higher room is an undefined reference at build time.
+function(wb_check_game_rooms)
+  get_property(rooms GLOBAL PROPERTY WB_GAME_ROOMS)
+  file(GLOB entries LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*)
+  foreach(entry ${entries})
+    if(IS_DIRECTORY ${entry})
+      get_filename_component(folder ${entry} NAME)
+      if(NOT folder IN_LIST rooms)
+        message(FATAL_ERROR "game/${folder} is not a room yet: add wb_game_room(${folder} ...) to "
+                            "CMakeLists.txt at its place in the order")
+      endif()
+    endif()
+  endforeach()
+  foreach(name ${rooms})
+    add_executable(wb_rooms_${name} ${CMAKE_SOURCE_DIR}/cmake/room_check.cpp)
+    get_target_property(deps wb_game_${name} INTERFACE_LINK_LIBRARIES)
+    target_link_libraries(wb_rooms_${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,wb_game_${name}>" ${deps})
+  endforeach()
+endfunction()

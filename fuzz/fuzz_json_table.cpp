@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Json.h"
-#include "game/progress/Achievements.h"
+#include "game/core/Achievements.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

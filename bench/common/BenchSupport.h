@@ -18,10 +18,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/core/PhysicsLinks.h"
 #include "game/planet/PlanetObject.h"
+#include "game/scenes/PhysicsLinks.h"
 #include "game/voxel/VoxelChunk.h"
-#include "game/voxel/VoxelLink.h"
+#include "game/voxel/VoxelInterfaces.h"
 #include "game/voxel/WorldGenerator.h"
 
 namespace bench {

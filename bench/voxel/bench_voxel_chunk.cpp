@@ -9,7 +9,7 @@
 #include "engine/core/Scene.h"
 #include "game/planet/PlanetObject.h"
 #include "game/voxel/VoxelChunk.h"
-#include "game/voxel/VoxelLink.h"
+#include "game/voxel/VoxelInterfaces.h"
 #include "game/voxel/WorldGenerator.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "game/weapons/Nuke.h"
 #include "game/weapons/NukeSpawner.h"
 #include "game/weapons/ProjectileTemplates.h"
-#include "game/weapons/WeaponLinks.h"
+#include "game/weapons/WeaponInterfaces.h"
 
 namespace {
 

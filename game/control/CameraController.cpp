@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/MathUtil.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -25,6 +26,7 @@ void CameraController::lateUpdate() {
     if (_cameraType == CameraType::Fighter) return;
     // The camera may have come alive after this controller did.
     if (!_camera) _camera = wb::Ref<wb::Camera>(wb::Camera::main());
+    FitToScreen();
     CameraMove();
     CameraRotate();
     AmendZoom();
@@ -58,9 +60,23 @@ void CameraController::CameraRotate() {
         glm::normalize(glm::slerp(transform().rotation(), glm::normalize(_controlRot), f)));
 }
 
+void CameraController::FitToScreen() {
+    // The field of view is vertical: on a portrait screen the planet would overflow the width.
+    const int w = wb::Screen::width(), h = wb::Screen::height();
+    const float fit = w > 0 && h > 0 ? std::max(1.0f, static_cast<float>(h) / static_cast<float>(w)) : 1.0f;
+    if (screenFitted_ && fit == _screenFit) return;
+    const float ratio = fit / _screenFit;
+    if (wb::Transform* zt = _zoomTarget.get()) zt->setPosition(zt->position() * ratio);
+    // At the start the camera is placed at once; after a turn of the phone it eases there.
+    if (wb::Camera* cam = _camera.get(); cam && !screenFitted_)
+        cam->transform().setPosition(cam->transform().position() * ratio);
+    _screenFit = fit;
+    screenFitted_ = true;
+}
+
 void CameraController::AmendZoom() {
-    _zoomMax = _defaultZoomMax * ZoomValue;
-    _zoomMin = _defaultZoomMin * ZoomValue;
+    _zoomMax = _defaultZoomMax * ZoomValue * _screenFit;
+    _zoomMin = _defaultZoomMin * ZoomValue * _screenFit;
     wb::Transform* zt = _zoomTarget.get();
     if (!zt) return;
     float d = glm::length(zt->position());

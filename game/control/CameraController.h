@@ -9,7 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "game/core/GameController.h"
-#include "game/planet/PlanetLinks.h"
+#include "game/planet/PlanetInterfaces.h"
 
 namespace wb {
 class Camera;
@@ -34,6 +34,9 @@ class CameraController : public wb::Component, public GameTypeSpeedListener, pub
     glm::quat _controlRot{1, 0, 0, 0};    ///< target rotation of the rig root
     wb::Ref<wb::Camera> _camera;          ///< the main camera, found at creation
     int _multiplyLerp = 5;                ///< rotation easing rate (15 in Shoot mode)
+    /// Scale of the zoom band for the screen's shape: 1 on landscape and square screens, height / width on
+    /// portrait ones, so the planet fits the narrower side as it fits the height of a landscape screen.
+    float _screenFit = 1.0f;
 
     void awake() override;
     void lateUpdate() override;
@@ -48,6 +51,9 @@ class CameraController : public wb::Component, public GameTypeSpeedListener, pub
     void CameraMove();
     void CameraRotate();
     void AmendZoom();
+    /// Follows the screen's shape: scales the zoom target's distance (and, the first time, the camera's)
+    /// by the change of `_screenFit`.
+    void FitToScreen();
 
     /// Moves the zoom target by a pinch's distance change (positive = fingers closing).
     void PinchBy(float diff);
@@ -55,6 +61,7 @@ class CameraController : public wb::Component, public GameTypeSpeedListener, pub
     void WheelBy(float wheel);
 
   private:
+    bool screenFitted_ = false;
     bool outOfBand(const glm::vec3& p) const;
     // Ten-step search from a towards b: the last tenth-step point inside the band.
     glm::vec3 lastInBand(const glm::vec3& a, const glm::vec3& b) const;

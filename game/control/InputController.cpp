@@ -155,7 +155,9 @@ void InputController::FirstPress() {
 }
 
 void InputController::PressHold() {
-    if (!wb::Input::getMouseButton(0)) return;
+    // A press released within the same frame (a quick tap on a slow frame) still gets its one held
+    // frame: the release fires only at an object the press ray found.
+    if (!wb::Input::getMouseButton(0) && !wb::Input::getMouseButtonDown(0)) return;
     if (_overUI || _openUIs > 0) return;
     bool twoTouches = wb::Input::touchCount() == 2;
     if (twoTouches) {
@@ -182,7 +184,7 @@ void InputController::PressHold() {
         }
         if (!overUi) {
             _usingWeapon = true;
-            if (WeaponController* wc = _weaponController.get()) wc->SpawnWeapon(point);
+            if (WeaponController* wc = _weaponController.get()) wc->SpawnWeapon(point, _target.get());
             return;
         }
     }
@@ -194,7 +196,7 @@ void InputController::PressRelease() {
     GameController* gc = GameController::Control.get();
     if (!IsDragging() && _mouseOverObject && !IsPointerOverUI() && !brushSelected() && gc &&
         GetRaycastHitPos(gc->_bodyMask)) {
-        if (WeaponController* wc = _weaponController.get()) wc->SpawnWeapon(_hit.point);
+        if (WeaponController* wc = _weaponController.get()) wc->SpawnWeapon(_hit.point, _target.get());
     }
     if (WeaponBase* w = selectedWeapon(); w && w->_firing) w->StopFiring();
     _usingWeapon = false;
@@ -238,7 +240,7 @@ void InputController::FireJoystickWeapon() {
                      static_cast<float>(wb::Screen::height() / 2));
     if (gc && castFromScreen(centre, 1000.0f, gc->_selectableMask, hit)) {
         _target = wb::Ref<wb::GameObject>(hit.gameObject());
-        if (WeaponController* wc = _weaponController.get()) wc->SpawnWeapon(hit.point);
+        if (WeaponController* wc = _weaponController.get()) wc->SpawnWeapon(hit.point, _target.get());
         return;
     }
     if (WeaponBase* w = selectedWeapon(); w && w->_firing) {

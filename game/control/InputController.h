@@ -46,7 +46,7 @@ class InputController : public wb::Component {
     static inline int _openUIs = 0;
     /// The pointer is over a HUD element (set by the HUD; cleared on every release).
     static inline bool _overUI = false;
-    /// What the latest successful ray hit (beams read it).
+    /// What the latest successful ray hit (handed to the weapon controller with each shot).
     static inline wb::Ref<wb::GameObject> _target;
     /// The live controller (for the HUD and tests).
     static inline wb::Ref<InputController> Control;

@@ -26,6 +26,12 @@ void MasterController::SetAudio() {
 void MasterController::LoadScene(const std::string& scene) {
     wb::Time::setTimeScale(1.0f);
     if (_sceneLoading || ScreenTransitionFlags::_transition) return;
+    // An unknown name would close the cover with no new scene to lift it again, leaving the screen
+    // covered and every press swallowed: refuse it before anything moves.
+    if (!wb::SceneManager::hasScene(scene)) {
+        wb::Log::error(fmt::format("scene '{}' is not in the scene list", scene));
+        return;
+    }
     ScreenTransitionFlags::_sceneTransition = true;
     startRoutine(LoadSceneRoutine(scene));
 }

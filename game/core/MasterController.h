@@ -34,7 +34,8 @@ class MasterController : public wb::Component {
     /// Flips the mute and sets the listener volume to 0 (muted) or 1.
     void SetAudio();
     /// Loads a scene behind the screen transition. Always resets the time scale to 1; dropped while a
-    /// load or a transition is running.
+    /// load or a transition is running, and refused (logged, the screen left as it is) for a name that is
+    /// not in the scene list.
     void LoadScene(const std::string& scene);
     /// Resets the time scale to 1 and reloads the active scene at the end of this frame, without the
     /// transition.

@@ -1,10 +1,3 @@
-// Connects the game's physics seams to the engine's physics world: chunk colliders, the free-spot test
-// for debris, the weapons' area queries and the planet controller's secret-shape box probe.
+// Forwarding header, kept while code elsewhere moves to its new name: include game/scenes/PhysicsLinks.h.
 #pragma once
-
-namespace wb {
-class Scene;
-}
-
-/// Fills every physics seam of the terrain, the weapons and the planet controller.
-void installPhysicsLinks();
+#include "game/scenes/PhysicsLinks.h"

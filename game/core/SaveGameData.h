@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/platform/Result.h"
-#include "game/progress/Achievements.h"
+#include "game/core/Achievements.h"
 
 /// Encrypted record store.
 class SaveGameData {

@@ -16,7 +16,6 @@
 #include "engine/render/Shader.h"
 #include "game/planet/Clouds.h"
 #include "game/planet/PlanetController.h"
-#include "game/voxel/WorldGenerator.h"
 
 namespace {
 
@@ -116,7 +115,7 @@ void Earth::SetClouds(bool state) {
 // --- Damage passes ----------------------------------------------------------------------------------
 
 bool Earth::CheckGridPos(const glm::vec3& pos) const {
-    const WorldGenerator* generator = worldGenerator.get();
+    const VoxelWorld* generator = worldGenerator.get();
     if (!generator || !generator->gridEnabled) return false;
     const glm::vec3 p = 1.2f * pos;
     const glm::vec3 half = generator->gridSize * 0.5f;

@@ -14,8 +14,8 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Object.h"
-#include "game/planet/PlanetLinks.h"
-#include "game/weapons/WeaponLinks.h"
+#include "game/planet/PlanetInterfaces.h"
+#include "game/weapons/WeaponInterfaces.h"
 
 namespace wb {
 class Material;
@@ -23,7 +23,6 @@ class Mesh;
 class MeshRenderer;
 }  // namespace wb
 class Clouds;
-class WorldGenerator;
 
 /// The Earth surface shell component (on the shell object, beside its MeshRenderer).
 class Earth : public PlanetShell, public EarthShellTarget {
@@ -37,7 +36,7 @@ class Earth : public PlanetShell, public EarthShellTarget {
 
     // Designer data and working state, in the designer's order.
     /// Source of the protected grid box (may be empty: nothing is protected).
-    wb::Ref<WorldGenerator> worldGenerator;
+    wb::Ref<VoxelWorld> worldGenerator;
     /// The shell's renderer (found at creation).
     wb::Ref<wb::MeshRenderer> _rend;
     /// The shell's mesh holder; the engine's renderer holds the mesh, so this is the same component.

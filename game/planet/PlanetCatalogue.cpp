@@ -7,8 +7,10 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Json.h"
+#include "game/core/FoldedName.h"
 
 using PlanetType = PlanetObject::PlanetType;
 using json = nlohmann::ordered_json;
@@ -217,3 +219,39 @@ wb::Result<PlanetCatalogueData> PlanetCatalogue::Load(const std::string& indexPa
     }
     return R::ok(std::move(data));
 }
+
+namespace game {
+
+const PlanetCatalogueData& planetCatalogue() {
+    static PlanetCatalogueData data = [] {
+        auto r = PlanetCatalogue::Load();
+        if (!r) {
+            wb::Log::error("the planet catalogue cannot be loaded: " + r.error());
+            return PlanetCatalogueData{};
+        }
+        return r.value();
+    }();
+    return data;
+}
+
+std::vector<std::string> planetNames() {
+    std::vector<std::string> out;
+    const auto& cat = planetCatalogue();
+    for (auto& p : cat.planets)
+        if (p) out.push_back(p->planetName);
+    for (const PlanetRef& p : {cat.flatEarth, cat.donutEarth, cat.cubeEarth})
+        if (p) out.push_back(p->planetName);
+    return out;
+}
+
+PlanetRef findPlanetByName(const std::string& name) {
+    const auto& cat = planetCatalogue();
+    std::vector<PlanetRef> all = cat.planets;
+    for (const PlanetRef& p : {cat.flatEarth, cat.donutEarth, cat.cubeEarth})
+        if (p) all.push_back(p);
+    for (const PlanetRef& p : all)
+        if (p && foldedName(p->planetName) == foldedName(name)) return p;
+    return nullptr;
+}
+
+}  // namespace game

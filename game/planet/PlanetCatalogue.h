@@ -46,3 +46,15 @@ class PlanetCatalogue {
     /// The designer name of a kind.
     static const char* TypeName(PlanetObject::PlanetType type);
 };
+
+namespace game {
+
+/// The catalogue at PlanetCatalogue::kIndexPath, loaded on first use; empty (the reason logged) when
+/// it cannot be loaded.
+const PlanetCatalogueData& planetCatalogue();
+/// Catalogue planet names the runner accepts for --planet: the selectable ones, then the secret Earths.
+std::vector<std::string> planetNames();
+/// The catalogue planet with this name (loosely matched, see foldedName), secret Earths included, or null.
+PlanetRef findPlanetByName(const std::string& name);
+
+}  // namespace game

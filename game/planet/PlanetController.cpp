@@ -15,8 +15,9 @@
 #include "engine/render/Shader.h"
 #include "game/core/GameController.h"
 #include "game/core/Graphics.h"
+#include "game/planet/Atmosphere.h"
 #include "game/planet/RingSpawner.h"
-#include "game/voxel/VoxelLink.h"
+#include "game/voxel/VoxelInterfaces.h"
 
 using PlanetType = PlanetObject::PlanetType;
 
@@ -56,10 +57,11 @@ void setOwnerActive(const wb::Ref<T>& component, bool on) {
     if (T* c = component.get()) c->gameObject().setActive(on);
 }
 
-void addToTotals(void (*change)(Achievements&), bool save) {
-    if (PlanetProgressSink* sink = PlanetProgressSink::current) {
-        change(sink->LifetimeTotals());
-        if (save) sink->SaveAchievements();
+// One more planet in the lifetime totals, stored at once.
+void countPlanetDestroyed() {
+    if (ProgressSink* sink = ProgressSink::current) {
+        Achievements::AddSaturated(sink->LifetimeTotals().PlanetsDestroyed, 1);
+        sink->SaveAchievements();
     }
 }
 
@@ -218,7 +220,13 @@ void PlanetController::SetPlanet(PlanetRef planet) {
     if (wb::GameObject* nebula = _spawnedNebula.get()) nebula->destroy();
     _spawnedNebula.reset();
 
-    if (!bothCustom) wb::Shader::setGlobalColor("_AtmosphereColour", planet->atmosphereColour);
+    if (!bothCustom) {
+        wb::Shader::setGlobalColor("_AtmosphereColour", planet->atmosphereColour);
+        // An atmosphere shell publishes its own colour when it first starts: it must be this planet's.
+        if (wb::GameObject* air = objectAt(_atmospheres, planet->atmosphereIndex))
+            if (Atmosphere* atmosphere = air->getComponent<Atmosphere>())
+                atmosphere->colour = planet->atmosphereColour;
+    }
     setGlobalFloat(kApocalypseEvent, 0.0f);
     setGlobalFloat(kDamageAmount, 0.0f);
     setGlobalFloat(kAtmosphereDamage, 0.0f);
@@ -356,8 +364,8 @@ void PlanetController::PopulationCount() {
     }
     const std::int32_t change = before - _popCount;
     if (change == 0) return;
-    if (PlanetProgressSink* sink = PlanetProgressSink::current) {
-        sink->LifetimeTotals().PopulationDestroyed += change;
+    if (ProgressSink* sink = ProgressSink::current) {
+        Achievements::AddSaturated(sink->LifetimeTotals().PopulationDestroyed, change);
         sink->AddPopulationKilled(change);
     }
 }
@@ -392,7 +400,7 @@ void PlanetController::PlanetDestroy() {
         _popCount = 0;
         if (globalFloat(kAtmosphereDamage) >= 1.0f) {
             _planetDead = true;
-            addToTotals([](Achievements& a) { a.PlanetsDestroyed += 1; }, true);
+            countPlanetDestroyed();
             if (CelestialOnlyFlag::_celestialOnly) raise(AchievementType::EarthGhost);
             raise(AchievementType::PlanetDestroyed);
         }
@@ -433,7 +441,7 @@ void PlanetController::ApocalypseEvent(wb::AudioSource* audioSource,
     // The planet breaks apart.
     if (!_planetDead) {
         _planetDead = true;
-        addToTotals([](Achievements& a) { a.PlanetsDestroyed += 1; }, true);
+        countPlanetDestroyed();
         raise(AchievementType::PlanetDestroyed);
     }
     if (WorldShield* shield = _machineworldShieldStatic.get()) {

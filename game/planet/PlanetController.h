@@ -16,7 +16,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
 #include "game/planet/AchievementType.h"
-#include "game/planet/PlanetLinks.h"
+#include "game/planet/PlanetInterfaces.h"
 #include "game/planet/PlanetObject.h"
 
 namespace wb {

@@ -20,15 +20,18 @@ constexpr float kIcon = 48.0f;        // the icon on it: the size a phone shows
 constexpr float kPairGap = 6.0f;      // between the unselected and the selected button of one icon
 constexpr float kPairPitch = 168.0f;  // from one pair to the next
 constexpr float kRowPitch = 84.0f;
-constexpr float kHeading = 40.0f;
+constexpr float kHeading = 36.0f;
 constexpr int kPairsPerRow = 11;
 
 struct Group {
     const char* prefix;
     const char* title;
 };
-constexpr Group kGroups[] = {
-    {"planet.", "Planets"}, {"weapon.", "Weapons"}, {"tool.", "Tools"}, {"hud.", "Settings and HUD"}};
+constexpr Group kGroups[] = {{"planet.", "Planets"},
+                             {"weapon.", "Weapons"},
+                             {"tool.", "Tools"},
+                             {"hud.", "Settings and HUD"},
+                             {"ach.", "Achievements"}};
 
 /// A text line anchored at the top left of the canvas.
 void label(wb::Scene& scene, wb::GameObject& parent, const std::string& text, float x, float y, float size) {
@@ -76,7 +79,7 @@ void buildIconSheetScene(wb::Scene& scene) {
 
     const std::vector<std::string> names = wb::IconAtlas::index().names();
     const float left = (1920.0f - (kPairsPerRow * kPairPitch - (kPairPitch - 2 * kButton - kPairGap))) * 0.5f;
-    float y = 36.0f;
+    float y = 24.0f;
     for (const Group& group : kGroups) {
         std::vector<std::string> members;
         for (const std::string& n : names)

@@ -18,26 +18,40 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshShapes.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Starfield.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Widgets.h"
 #include "game/control/CameraController.h"
 #include "game/control/InputController.h"
+#include "game/control/KeyboardShortcuts.h"
+#include "game/core/FoldedName.h"
 #include "game/core/GameController.h"
 #include "game/core/Graphics.h"
 #include "game/core/MasterController.h"
-#include "game/core/PhysicsLinks.h"
+#include "game/planet/Atmosphere.h"
 #include "game/planet/Clouds.h"
 #include "game/planet/DayNight.h"
 #include "game/planet/Earth.h"
 #include "game/planet/PlanetCatalogue.h"
 #include "game/planet/PlanetController.h"
+#include "game/progress/AchievementsController.h"
+#include "game/progress/LevelController.h"
+#include "game/progress/OrvaneAchievementsController.h"
+#include "game/progress/ProgressCatalogue.h"
+#include "game/progress/UISecretPlanet.h"
+#include "game/progress/UISecretPlanets.h"
+#include "game/scenes/PhysicsLinks.h"
 #include "game/ui/HudProbes.h"
 #include "game/ui/LocalisationController.h"
 #include "game/ui/PlanetHud.h"
 #include "game/ui/ScreenTransition.h"
-#include "game/ui/StatusHud.h"
+#include "game/ui/TweenBase.h"
+#include "game/ui/UI.h"
+#include "game/ui/UIPlanet.h"
 #include "game/ui/UiStyle.h"
+#include "game/ui/WindowTween.h"
 #include "game/voxel/DebrisPiece.h"
 #include "game/voxel/DebrisTemplates.h"
 #include "game/voxel/VoxelChunk.h"
@@ -62,51 +76,16 @@ constexpr std::uint32_t kSelectableMask = bit(10) | bit(16) | bit(17) | bit(18) 
 constexpr std::uint32_t kBallMask = bit(15);
 constexpr float kDefaultDistance = 52.0f;
 
-std::string folded(std::string s) {
-    std::string out;
-    for (char c : s)
-        if (c != ' ' && c != '_' && c != '-')
-            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-const PlanetCatalogueData& catalogue() {
-    static PlanetCatalogueData data = [] {
-        auto r = PlanetCatalogue::Load();
-        if (!r) {
-            wb::Log::error("the planet catalogue cannot be loaded: " + r.error());
-            return PlanetCatalogueData{};
-        }
-        return r.value();
-    }();
-    return data;
-}
-
-const WeaponCatalogue& weapons() {
-    static WeaponCatalogue data = [] {
-        WeaponCatalogue c;
-        std::string error;
-        if (!WeaponCatalogue::load(c, error)) wb::Log::error("the weapon list cannot be loaded: " + error);
-        return c;
-    }();
-    return data;
-}
-
-PlanetRef findPlanet(const std::string& name) {
-    const auto& cat = catalogue();
-    std::vector<PlanetRef> all = cat.planets;
-    for (const PlanetRef& p : {cat.flatEarth, cat.donutEarth, cat.cubeEarth})
-        if (p) all.push_back(p);
-    for (const PlanetRef& p : all)
-        if (p && folded(p->planetName) == folded(name)) return p;
-    return nullptr;
-}
-
-// A soft additive rim around the planet; the shader reads the atmosphere globals.
-wb::GameObject& makeAtmosphere(wb::Scene& scene, wb::Transform& parent, const char* name, glm::vec3 scale) {
+// A soft additive rim around the planet; the shader reads the atmosphere globals. Older devices keep
+// the simpler rim; the Atmosphere component swaps in the full one where the device can run it.
+wb::GameObject& makeAtmosphere(wb::Scene& scene, wb::Transform& parent, const char* name, glm::vec3 scale,
+                               wb::Color colour) {
     wb::GameObject& g = scene.createObject(name, &parent);
     static auto sphere = wb::MeshShapes::uvSphere(1.0f, 64, 32);
-    g.addComponent<wb::MeshRenderer>(sphere, wb::Material::load("Effects/Atmosphere"));
+    g.addComponent<wb::MeshRenderer>(sphere, wb::Material::load("Effects/AtmosphereSimple"));
+    auto& atmosphere = g.addComponent<Atmosphere>();
+    atmosphere.colour = colour;
+    atmosphere.highQuality = wb::Material::load("Effects/Atmosphere");
     g.transform().setLocalScale(scale);
     g.setActive(false);
     return g;
@@ -147,7 +126,7 @@ class LaunchWeaponSelection : public wb::Component {
             return;
         }
         for (auto& rec : wc->_weapons) {
-            if (folded(rec.name) != folded(wanted)) continue;
+            if (foldedName(rec.name) != foldedName(wanted)) continue;
             if (WeaponBase* w = rec._weaponObject.get())
                 wc->SetSelectedWeapon(w);
             else
@@ -157,28 +136,28 @@ class LaunchWeaponSelection : public wb::Component {
     }
 };
 
+// Hands the HUD's totals window to the persistent totals keeper once the scene runs (the keeper of the
+// first scene takes its place only then; later scenes' windows replace the ones that went with theirs).
+class TotalsWindowLink : public wb::Component {
+  public:
+    TotalsWindowWidgets totals;
+    void start() override {
+        AchievementsController* ac = AchievementsController::Control.get();
+        if (!ac) return;
+        ac->_tween = wb::Ref<TweenBase>(totals.tween.get());
+        wb::Ref<wb::Text>* values[7] = {&ac->_population, &ac->_planets, &ac->_stars,   &ac->_weapons,
+                                        &ac->_ships,      &ac->_time,    &ac->_monsters};
+        wb::Ref<wb::Text>* labels[7] = {&ac->_populationText, &ac->_planetsText, &ac->_starsText,
+                                        &ac->_weaponsText,    &ac->_shipsText,   &ac->_timeText,
+                                        &ac->_monstersText};
+        for (std::size_t i = 0; i < 7; ++i) {
+            *values[i] = totals.values[i];
+            *labels[i] = totals.labels[i];
+        }
+    }
+};
+
 }  // namespace
-
-PlanetRef findPlanetByName(const std::string& name) {
-    return findPlanet(name);
-}
-
-std::vector<std::string> planetNames() {
-    std::vector<std::string> out;
-    const auto& cat = catalogue();
-    for (auto& p : cat.planets)
-        if (p) out.push_back(p->planetName);
-    for (const PlanetRef& p : {cat.flatEarth, cat.donutEarth, cat.cubeEarth})
-        if (p) out.push_back(p->planetName);
-    return out;
-}
-
-std::vector<std::string> weaponNames() {
-    std::vector<std::string> out;
-    for (auto& w : weapons()._weapons)
-        out.push_back(w.name);
-    return out;
-}
 
 void buildPlanetScene(wb::Scene& scene) {
     installPhysicsLinks();
@@ -191,6 +170,7 @@ void buildPlanetScene(wb::Scene& scene) {
     master.addComponent<MasterController>();
     master.addComponent<Graphics>();
     master.addComponent<Orvane::LocalisationController>();
+    ProgressCatalogue::AddControllers(master);
     ScreenTransition::create(scene);
 
     wb::RenderSystem& rs = scene.system<wb::RenderSystem>();
@@ -248,15 +228,23 @@ void buildPlanetScene(wb::Scene& scene) {
     // The planet: atmosphere shells and star discs the controller switches per catalogue record.
     wb::GameObject& planetRoot = scene.createObject("Planet");
     std::vector<wb::Ref<wb::GameObject>> atmospheres;
-    for (auto [name, s] : std::initializer_list<std::pair<const char*, glm::vec3>>{
-             {"Atmosphere Thick", glm::vec3(18.5f)},
-             {"Atmosphere Thin", glm::vec3(17.2f)},
-             {"Atmosphere Machine", glm::vec3(17.0f)},
-             {"Atmosphere Flat", glm::vec3(27.0f, 9.0f, 27.0f)},
-             {"Atmosphere Donut", glm::vec3(27.0f, 12.0f, 27.0f)},
-             {"Atmosphere Gas", glm::vec3(34.0f)},
-             {"Atmosphere Cube", glm::vec3(22.0f)}})
-        atmospheres.emplace_back(makeAtmosphere(scene, planetRoot.transform(), name, s));
+    // Each shell's own colour is the air of the first planet that wears it; the controller hands it the
+    // colour of whichever planet switches it on.
+    struct AtmosphereShell {
+        const char* name;
+        glm::vec3 scale;
+        std::uint32_t colour;
+    };
+    for (const AtmosphereShell& a : std::initializer_list<AtmosphereShell>{
+             {"Atmosphere Thick", glm::vec3(18.5f), 0x6FB7FF},
+             {"Atmosphere Thin", glm::vec3(17.2f), 0xE0A96D},
+             {"Atmosphere Machine", glm::vec3(17.0f), 0x7CF5E3},
+             {"Atmosphere Flat", glm::vec3(27.0f, 9.0f, 27.0f), 0x6FB7FF},
+             {"Atmosphere Donut", glm::vec3(27.0f, 12.0f, 27.0f), 0x6FB7FF},
+             {"Atmosphere Gas", glm::vec3(34.0f), 0xF7E2B0},
+             {"Atmosphere Cube", glm::vec3(22.0f), 0x6FB7FF}})
+        atmospheres.emplace_back(
+            makeAtmosphere(scene, planetRoot.transform(), a.name, a.scale, wb::Color::hex(a.colour)));
     std::vector<wb::Ref<wb::GameObject>> stars;
     stars.emplace_back(
         makeStar(scene, sunPivot.transform(), "Star Yellow", wb::Color(1.0f, 0.9f, 0.7f), 14, towardSun));
@@ -275,7 +263,7 @@ void buildPlanetScene(wb::Scene& scene) {
     shellObj.setLayer(10);
     shellObj.addComponent<wb::MeshRenderer>();
     auto& earth = shellObj.addComponent<Earth>();
-    earth.worldGenerator = wb::Ref<WorldGenerator>(&gen);
+    earth.worldGenerator = wb::Ref<VoxelWorld>(&gen);
     wb::GameObject& cloudObj = scene.createObject("Clouds", &shellObj.transform());
     cloudObj.addComponent<wb::MeshRenderer>(nullptr, wb::Material::load("PlanetMaterials/Surface/Clouds"));
     auto& clouds = cloudObj.addComponent<Clouds>();
@@ -288,12 +276,12 @@ void buildPlanetScene(wb::Scene& scene) {
     pc._atmospheres = atmospheres;
     pc._starIndex = stars;
     pc._planetMask = bit(10);
-    const auto& cat = catalogue();
+    const auto& cat = planetCatalogue();
     pc._flatEarth = cat.flatEarth;
     pc._donutEarth = cat.donutEarth;
     pc._cubeEarth = cat.cubeEarth;
     std::string wanted = wb::LaunchOptions::selection("planet");
-    pc._currentPlanet = wanted.empty() ? nullptr : findPlanet(wanted);
+    pc._currentPlanet = wanted.empty() ? nullptr : findPlanetByName(wanted);
     if (!pc._currentPlanet) {
         // Players start on the first planet of the catalogue (the Earth).
         for (auto& p : cat.planets)
@@ -329,7 +317,7 @@ void buildPlanetScene(wb::Scene& scene) {
     BeamTemplates::Register();
     ProjectileTemplates::Register();
     ProjectileTemplates::AddSceneServices(scene);
-    wc.LoadWeapons(weapons());
+    wc.LoadWeapons(weaponCatalogue());
     weaponsObj.addComponent<LaunchWeaponSelection>().controller = wb::Ref<WeaponController>(&wc);
 
     wb::GameObject& input = scene.createObject("InputController");
@@ -339,19 +327,38 @@ void buildPlanetScene(wb::Scene& scene) {
     PlanetHudSetup hudSetup;
     hudSetup.planetController = &pc;
     hudSetup.weaponController = &wc;
-    hudSetup.weapons = &weapons();
+    hudSetup.weapons = &weaponCatalogue();
     for (const PlanetRef& p : cat.planets)
         // Gas giants need their own body; a build without one leaves them out of the menu.
         if (p && (!p->isGas() || pc._gasGiant)) hudSetup.planets.push_back(p);
     for (const PlanetRef& p : {cat.flatEarth, cat.donutEarth, cat.cubeEarth})
         if (p) hudSetup.secretPlanets.push_back(p);
-    BuildPlanetHud(scene, hudSetup);
+    // The menu's achievements entry opens the lifetime totals window.
+    hudSetup.achievementsWindow = [] {
+        if (AchievementsController* ac = AchievementsController::Control.get()) ac->TriggerTween();
+    };
+    PlanetHud hud = BuildPlanetHud(scene, hudSetup);
+    hud.uiPlanet->gameObject().addComponent<TotalsWindowLink>().totals = hud.totals;
+    // The secret planets, revealed by their achievements.
+    auto& secrets = hud.ui->gameObject().addComponent<UISecretPlanets>();
+    secrets.secretPlanetButton = hud.secretPlanetsButton;
+    const ProgressRecords& progress = ProgressCatalogue::Shared();
+    for (const SecretPlanetWidgets& w : hud.secretPlanets) {
+        for (const SecretPlanetRecord& r : progress.secretPlanets) {
+            if (!w.planet || foldedName(r.planet) != foldedName(w.planet->planetName)) continue;
+            auto& secret = w.button->gameObject().addComponent<UISecretPlanet>();
+            for (const auto& a : progress.achievements)
+                if (a && a->uid == r.achievement) secret.achievement = a;
+            // The button keeps its own look; the icon inside it comes to full light once unlocked.
+            secret.text = w.caption;
+            secrets.secretPlanets.emplace_back(&secret);
+        }
+    }
 
-    // Desktop shortcuts.
-    wb::GameObject& keys = scene.createObject("Shortcuts");
-    auto& status = keys.addComponent<StatusHud>();
-    status.planetController = wb::Ref<PlanetController>(&pc);
-    status.weaponController = wb::Ref<WeaponController>(&wc);
+    // Desktop shortcuts; the HUD's highlights follow what they change.
+    auto& keys = hud.uiPlanet->gameObject().addComponent<KeyboardShortcuts>();
+    keys.planetController = wb::Ref<PlanetController>(&pc);
+    keys.weaponController = wb::Ref<WeaponController>(&wc);
 }
 
 void registerPlanetProbes() {
@@ -402,8 +409,41 @@ void registerPlanetProbes() {
             return wc->_weapons[static_cast<std::size_t>(WeaponController::_weaponIndex)].name;
         return w->gameObject().name();
     });
+    Probes::add("weapon.firing", [] {
+        WeaponBase* w = WeaponController::_selectedWeapon.get();
+        return w != nullptr && w->_firing;
+    });
+    Probes::add("planet.atmosphere", []() -> nlohmann::json {
+        // The atmosphere shell on show: its object, the material it draws with, and the air colour every
+        // shader reads.
+        for (Atmosphere* a : wb::SceneManager::findObjectsOfType<Atmosphere>()) {
+            auto* r = a->gameObject().getComponent<wb::MeshRenderer>();
+            std::shared_ptr<wb::Material> m = r ? r->sharedMaterial() : nullptr;
+            const wb::Color c = wb::Shader::getGlobalColor("_AtmosphereColour");
+            return {{"object", a->gameObject().name()},
+                    {"material", m ? nlohmann::json(m->name()) : nlohmann::json(nullptr)},
+                    {"colour", nlohmann::json::array({c.r, c.g, c.b})}};
+        }
+        return nullptr;
+    });
+    Probes::add("graphics.level", [] { return Graphics::_graphicsLevel; });
     Probes::add("weapon.index", [] { return WeaponController::_weaponIndex; });
-    Probes::add("stats.weaponsFired", [] { return WeaponController::_shotsCounted; });
+    // Lifetime progress: the totals record, the stored level and the experience gathered in all levels.
+    Probes::add("stats.weaponsFired", [] { return AchievementsController::Achievements.WeaponsFired; });
+    Probes::add("stats.planetsDestroyed",
+                [] { return AchievementsController::Achievements.PlanetsDestroyed; });
+    Probes::add("stats.populationDestroyed",
+                [] { return AchievementsController::Achievements.PopulationDestroyed; });
+    Probes::add("stats.timePlayed", [] { return AchievementsController::Achievements.TimePlayed; });
+    Probes::add("progress.level", [] { return Orvane::LevelController::Level(); });
+    Probes::add("progress.experience", []() -> nlohmann::json {
+        Orvane::LevelController* lc = Orvane::LevelController::controller.get();
+        return lc ? nlohmann::json(lc->TotalExperience()) : nlohmann::json(nullptr);
+    });
+    Probes::add("achievements.unlocked", []() -> nlohmann::json {
+        Orvane::AchievementsController* ac = Orvane::AchievementsController::controller.get();
+        return ac ? nlohmann::json(ac->UnlockedCount()) : nlohmann::json(nullptr);
+    });
     Probes::add("camera.distance", []() -> nlohmann::json {
         wb::Camera* c = wb::Camera::main();
         return c ? nlohmann::json(glm::length(c->transform().position())) : nlohmann::json(nullptr);

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "game/planet/PlanetCatalogue.h"
 #include "game/planet/PlanetObject.h"
+#include "game/weapons/WeaponCatalogue.h"
 
 namespace wb {
 class Scene;
@@ -17,12 +19,6 @@ namespace game {
 
 /// Builds the planet scene.
 void buildPlanetScene(wb::Scene& scene);
-/// Catalogue planet names the runner accepts for --planet.
-std::vector<std::string> planetNames();
-/// Weapon names the runner accepts for --weapon.
-std::vector<std::string> weaponNames();
-/// The catalogue planet with this name (loosely matched), or null.
-PlanetRef findPlanetByName(const std::string& name);
 /// Registers the planet scene's report probes.
 void registerPlanetProbes();
 

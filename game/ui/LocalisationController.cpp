@@ -49,6 +49,9 @@ void LocalisationController::onApplicationQuit() {
 }
 
 bool LocalisationController::SetLocalisation(Language selectedLanguage) {
+    // Set before the load, so it says which way the requested language reads even when its table is
+    // missing or damaged.
+    RightToLeftLanguage = isRightToLeft(selectedLanguage);
     const std::string_view languageNameText = languageName(selectedLanguage);
     if (languageNameText.empty()) {
         wb::Log::error(fmt::format("No such language: {}", static_cast<int>(selectedLanguage)));
@@ -79,8 +82,6 @@ bool LocalisationController::SetLocalisation(Language selectedLanguage) {
     }
     localisedTexts = std::move(table);
     currentLanguage = selectedLanguage;
-    // Follows the table actually shown, so a failed switch never mirrors the old language's layout.
-    RightToLeftLanguage = isRightToLeft(selectedLanguage);
     loaded_ = true;
     wb::UiText::setLanguage(std::string(languageTag(selectedLanguage)));
     OnLanguageChanged();

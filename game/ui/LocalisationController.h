@@ -33,7 +33,7 @@ class LocalisationController : public wb::Component {
     Language DEFAULT_LANGUAGE = Language::English;
     /// The language whose table is loaded.
     Language currentLanguage = Language::English;
-    /// The loaded language runs right to left (Arabic, Hebrew).
+    /// The language last asked for runs right to left (Arabic, Hebrew); set even when its load fails.
     bool RightToLeftLanguage = false;
 
     /// Loads the stored language, or the default one when none is stored or it cannot be loaded.

@@ -35,6 +35,7 @@
 #include "game/ui/HudSelectionText.h"
 #include "game/ui/HudText.h"
 #include "game/ui/JoystickLook.h"
+#include "game/ui/LockedButtonLook.h"
 #include "game/ui/PressBlocker.h"
 #include "game/ui/ScaleTween.h"
 #include "game/ui/UI.h"
@@ -785,13 +786,11 @@ PlanetHud BuildPlanetHud(wb::Scene& scene, const PlanetHudSetup& setup) {
             w.image = wb::Ref<wb::Image>(game::ui::FirstChildImage(b.gameObject()));
             w.button = wb::Ref<wb::Button>(&b);
             w.caption = wb::Ref<wb::GameObject>(&caption.gameObject());
-            wb::GameObject& lock = kit.node("Lock", b.gameObject(), {40, 40});
-            Kit::at(lock, {1, 1}, {-8, -8}, {1, 1});
-            auto& lockImage = lock.addComponent<wb::Image>();
-            lockImage.raycastTarget = false;
-            lockImage.color = game::ui::kIconColour;
-            wb::IconAtlas::apply(lockImage, "tool.shield");
-            w.lock = wb::Ref<wb::GameObject>(&lock);
+            auto& look = b.gameObject().addComponent<LockedButtonLook>();
+            look.button = wb::Ref<wb::Button>(&b);
+            look.icon = w.image;
+            look.lockedIcon = "planet.rocky";
+            look.unlockedIcon = PlanetIconName(*planet);
             // Locked until the progress screens unlock it.
             b.interactable = false;
             caption.gameObject().setActive(false);

@@ -43,7 +43,6 @@ struct SecretPlanetWidgets {
     wb::Ref<wb::Image> image;         ///< the planet's icon (dim while locked)
     wb::Ref<wb::Button> button;       ///< not interactable while locked
     wb::Ref<wb::GameObject> caption;  ///< the name, hidden while locked
-    wb::Ref<wb::GameObject> lock;     ///< the lock mark shown while locked
 };
 
 /// The totals window's widgets, for the lifetime totals to fill.

@@ -18,7 +18,7 @@
 #include "engine/render/Shader.h"
 #include "game/voxel/DebrisBudget.h"
 #include "game/voxel/DebrisLook.h"
-#include "game/voxel/VoxelLink.h"
+#include "game/voxel/VoxelInterfaces.h"
 
 // ---- Scale and temperature ----
 

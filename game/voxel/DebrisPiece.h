@@ -11,7 +11,7 @@
 
 #include "engine/core/Object.h"
 #include "game/weapons/WeaponBase.h"
-#include "game/weapons/WeaponLinks.h"
+#include "game/weapons/WeaponInterfaces.h"
 
 struct DebrisSetup;
 

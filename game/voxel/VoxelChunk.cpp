@@ -21,7 +21,7 @@
 #include "game/core/GameController.h"
 #include "game/core/Graphics.h"
 #include "game/voxel/LookupTables.h"
-#include "game/voxel/VoxelLink.h"
+#include "game/voxel/VoxelInterfaces.h"
 #include "game/voxel/WorldGenerator.h"
 
 namespace {
@@ -139,7 +139,9 @@ glm::ivec3 truncVec(const glm::vec3& v) {
 
 }  // namespace
 
-VoxelChunk::VoxelChunk() = default;
+VoxelChunk::VoxelChunk() {
+    if (!WeaponLinks::terrain) WeaponLinks::terrain = &WorldGenerator::Terrain;
+}
 VoxelChunk::~VoxelChunk() = default;
 
 // ---- Set-up ----
@@ -556,7 +558,7 @@ void VoxelChunk::PaintImpacts() {
     if (_mesh) _mesh->setColors(_vertColour);
 }
 
-void VoxelChunk::lateUpdate() {
+void VoxelChunk::FadeImpacts() {
     if (_updateChunk) return;
     if (_wait <= 0.0f) {
         const int level = VoxelLink::graphicsLevel ? VoxelLink::graphicsLevel() : Graphics::_graphicsLevel;

@@ -18,6 +18,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "game/weapons/WeaponInterfaces.h"
 
 namespace wb {
 class MeshRenderer;
@@ -38,7 +39,7 @@ class ChunkColliders {
 };
 
 /// A voxel chunk component; created by the world generator on its own object (see WorldGenerator).
-class VoxelChunk : public wb::Component {
+class VoxelChunk : public wb::Component, public TerrainTarget {
   public:
     /// Samples per axis (edge of 10 units plus one).
     static constexpr int kSamples = 11;
@@ -52,6 +53,7 @@ class VoxelChunk : public wb::Component {
     /// Adds the chunk's colliders to its object; set by the physics layer. Empty: no colliders.
     static inline std::function<std::unique_ptr<ChunkColliders>(wb::GameObject&)> makeColliders;
 
+    /// Makes the chunk; the first one points WeaponLinks::terrain at the world generator's chunk list.
     VoxelChunk();
     ~VoxelChunk() override;
 
@@ -73,13 +75,14 @@ class VoxelChunk : public wb::Component {
     /// Digs (amplitude > 0, also heats), cools (amplitude < 0) or only marks (0) the samples within brushSize
     /// of pos; returns how many samples this call turned from solid to air.
     float RemoveTerrainDensity(const glm::vec3& pos, float brushSize, float amplitude, bool spawnDebris,
-                               bool impact);
+                               bool impact) override;
     /// RemoveTerrainDensity, true when it removed anything.
-    bool RemoveTerrain(const glm::vec3& pos, float brushSize, float amplitude, bool spawnDebris, bool impact);
+    bool RemoveTerrain(const glm::vec3& pos, float brushSize, float amplitude, bool spawnDebris,
+                       bool impact) override;
     /// Cuts a tunnel one sample thin along the half-line from gaussPoint through pos, within maxDistance of
     /// pos; the last four arguments are accepted and unused. Always true.
     bool RemoveTerrainGauss(const glm::vec3& pos, const glm::vec3& gaussPoint, float maxDistance,
-                            float brushSize, float amplitude, bool spawnDebris, bool impact);
+                            float brushSize, float amplitude, bool spawnDebris, bool impact) override;
     /// True when pos lies strictly inside the generator's protected grid box (and the box is on).
     bool CheckGridPos(const glm::vec3& pos) const;
     /// Stores an impact glow at pos (radius brushSize, strength amplitude) in one of the 25 slots.
@@ -87,7 +90,9 @@ class VoxelChunk : public wb::Component {
     /// Recolours every vertex from its temperature and the glow slots and hands the colours to the mesh.
     void PaintImpacts();
 
-    void lateUpdate() override;
+    /// One step of the glow fade, after the frame's updates: paused while the chunk is marked for
+    /// re-meshing. The generator runs it for every chunk just before its re-mesh pass.
+    void FadeImpacts();
 
     // ---- State (fields keep the game's names) ----
     std::array<glm::vec3, kImpactSlots> _impactPos{};   ///< positions of the glow slots

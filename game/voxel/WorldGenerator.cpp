@@ -10,7 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "game/voxel/VoxelChunk.h"
-#include "game/voxel/VoxelLink.h"
+#include "game/voxel/VoxelInterfaces.h"
 
 // ---- Temperature map ----
 
@@ -38,6 +38,15 @@ std::size_t TemperatureMap::size() const {
 }
 
 // ---- Generator ----
+
+std::vector<TerrainTarget*> WorldGenerator::Terrain() {
+    std::vector<TerrainTarget*> out;
+    out.reserve(_voxelChunks.size());
+    // The list may hold chunks destroyed since it was built; those read empty and are passed over.
+    for (const wb::Ref<VoxelChunk>& ref : _voxelChunks)
+        if (VoxelChunk* chunk = ref.get()) out.push_back(chunk);
+    return out;
+}
 
 void WorldGenerator::ApplyPlanetLayouts() {
     _type1Chunks = glm::ivec3(3, 3, 3);
@@ -214,6 +223,11 @@ void WorldGenerator::UpdateChunkMesh(VoxelChunk& chunk) {
 }
 
 void WorldGenerator::lateUpdate() {
+    // Every chunk's fade runs before the re-mesh pass clears the marks: a glow painted this frame stays
+    // at its fresh strength until the chunk stops taking damage.
+    for (const wb::Ref<VoxelChunk>& ref : _voxelChunks)
+        if (VoxelChunk* chunk = ref.get(); chunk && chunk->gameObject().activeInHierarchy())
+            chunk->FadeImpacts();
     if (!WorldGeneratorUpdate) return;
     const int count = std::min(_voxelChunkCount, static_cast<int>(_voxelChunks.size()));
     for (int i = 0; i < count; ++i) {

@@ -5,7 +5,7 @@
 // the apocalypse out to every chunk.
 #pragma once
 
-#include "game/planet/PlanetLinks.h"
+#include "game/planet/PlanetInterfaces.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +18,7 @@
 #include "engine/core/Template.h"
 #include "engine/render/Material.h"
 #include "game/planet/PlanetObject.h"
+#include "game/weapons/WeaponInterfaces.h"
 
 class VoxelChunk;
 
@@ -52,6 +53,8 @@ class WorldGenerator : public VoxelWorld {
     // planet controller and by damage.
     /// Every chunk, in creation order (the gauss gun walks it). Entries read null once destroyed.
     static inline std::vector<wb::Ref<VoxelChunk>> _voxelChunks;
+    /// The live chunks of _voxelChunks as the weapons' terrain targets, in the same order.
+    static std::vector<TerrainTarget*> Terrain();
 
     // Designer data.
     glm::ivec3 _type1Chunks{1, 1, 1};  ///< chunk counts for voxelIndex 0 and 1
@@ -68,11 +71,10 @@ class WorldGenerator : public VoxelWorld {
     TemperatureMap _temperatureDictionary;          ///< temperature key -> index into `_temperature`
     std::vector<float> _temperature;                ///< the temperature field, one value per cell
     std::vector<float> _temperaturePaint;           ///< same size as `_temperature`; zeroed with it
-    bool gridEnabled = true;                        ///< the protected grid box is in force
-    glm::vec3 gridSize{2.0f, 2.0f, 2.0f};           ///< full extents of the protected box
-    int _voxelChunkCount = 0;                       ///< chunks after the last build
-    int _planetType = -1;                           ///< voxelIndex of the planet last built
-    glm::ivec3 _numChunks{0, 0, 0};                 ///< chunk counts in use
+    // gridEnabled, gridSize (inherited): the protected grid box.
+    int _voxelChunkCount = 0;        ///< chunks after the last build
+    int _planetType = -1;            ///< voxelIndex of the planet last built
+    glm::ivec3 _numChunks{0, 0, 0};  ///< chunk counts in use
 
     /// Sets the designer data the catalogue's shapes need: 10-unit chunks; 3x3x3 for the spheres (and the
     /// cube Earth, built on the Earth's grid), 5x4x5 for the flat disc and the torus, 3x4x3 for the three

@@ -13,7 +13,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/weapons/WeaponLinks.h"
+#include "game/weapons/WeaponInterfaces.h"
 
 void Antimatter::OnSpawn(const glm::vec3& hitPos, WeaponList& /*weaponSettings*/) {
     if (wb::TrailRenderer* trail = _trail.get()) trail->clear();

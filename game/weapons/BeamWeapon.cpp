@@ -12,11 +12,9 @@
 #include "engine/effects/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
-#include "game/control/InputController.h"
 #include "game/core/GameController.h"
-#include "game/weapons/BeamTargets.h"
 #include "game/weapons/WeaponController.h"
-#include "game/weapons/WeaponLinks.h"
+#include "game/weapons/WeaponInterfaces.h"
 
 namespace {
 
@@ -45,7 +43,7 @@ T* findOn(wb::GameObject& obj) {
 
 bool BeamWeapon::Fire(const glm::vec3& hitPos, WeaponList& weaponSettings) {
     const glm::vec3 emitter = transform().position();
-    wb::GameObject* target = InputController::_target.get();
+    wb::GameObject* target = _target.get();
     glm::vec3 end = hitPos;
     if (target) {
         if (wb::Transform* pivot = _forcefieldTransform.get()) pivot->lookAt(hitPos);

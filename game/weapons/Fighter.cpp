@@ -24,9 +24,12 @@ bool Fighter::BandColour(float intensity, wb::Color& colour) {
 
 glm::quat Fighter::LeaveRotation(const glm::vec3& toTarget) {
     const glm::quat inverse = glm::inverse(wb::lookRotation(toTarget));
-    // The inverse mirrors the heading about the forward axis, which points back at the target when the
-    // target lies near that axis (exactly on it the craft would shuttle through the planet for ever).
-    if (glm::dot(inverse * glm::vec3(0, 0, 1), toTarget) < 0.0f) return inverse;
+    // For a target straight ahead of the world's forward axis or in the back half of the plane through
+    // it and the vertical, the inverse heads straight back at the target, and the craft would fly
+    // through it again instead of leaving. Only there (within about a degree) it turns straight away.
+    const float len = glm::length(toTarget);
+    if (len <= 0.0f || glm::dot(inverse * glm::vec3(0, 0, 1), toTarget / len) < kStraightBackCosine)
+        return inverse;
     return wb::lookRotation(-toTarget);
 }
 

@@ -35,6 +35,9 @@ class Fighter : public WeaponBase {
     static constexpr float kBreakDistance = 30.0f;
     /// Beyond this distance it leaves, units.
     static constexpr float kLeaveDistance = 160.0f;
+    /// Cosine of the angle (about 1 degree) within which a leaving heading counts as straight back at the
+    /// target.
+    static constexpr float kStraightBackCosine = 0.99985f;
     /// Scale of the bolts it fires.
     static constexpr float kBoltScale = 0.15f;
 
@@ -42,7 +45,7 @@ class Fighter : public WeaponBase {
     static bool BandColour(float intensity, wb::Color& colour);
 
     /// The heading a leaving craft turns to: the inverse of the rotation that looks at the target, unless
-    /// that points back towards it, then straight away from it.
+    /// that points straight back at it (within about a degree), then straight away from it.
     static glm::quat LeaveRotation(const glm::vec3& toTarget);
 
     /// Picks the bolt colour from the intensity band, the first shot delay and the target.

@@ -8,8 +8,7 @@
 #include "engine/effects/LineRenderer.h"
 #include "game/core/GameController.h"
 #include "game/planet/PlanetController.h"
-#include "game/voxel/VoxelChunk.h"
-#include "game/weapons/WeaponLinks.h"
+#include "game/weapons/WeaponInterfaces.h"
 
 namespace {
 
@@ -70,7 +69,7 @@ bool FreezeRay::FreezeArea(const glm::vec3& hitPos, float intensity, float range
                 if (layer == _gasGiant) {
                     if (auto* gas = find<GasGiantTarget>(obj))
                         if (gas->RemoveTerrain(hitPos, brush, _amplitude, false, false)) result = true;
-                } else if (auto* chunk = find<VoxelChunk>(obj)) {
+                } else if (auto* chunk = find<TerrainTarget>(obj)) {
                     if (chunk->RemoveTerrain(hitPos, brush, _amplitude, _spawnDebris, _paintImpacts))
                         result = true;
                 }

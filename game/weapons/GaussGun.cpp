@@ -10,11 +10,8 @@
 #include "engine/render/Camera.h"
 #include "game/planet/Earth.h"
 #include "game/planet/PlanetController.h"
-#include "game/voxel/VoxelChunk.h"
-#include "game/voxel/WorldGenerator.h"
-#include "game/weapons/BeamTargets.h"
 #include "game/weapons/BeamWeapon.h"
-#include "game/weapons/WeaponLinks.h"
+#include "game/weapons/WeaponInterfaces.h"
 
 namespace {
 
@@ -113,11 +110,9 @@ bool GaussGun::Fire(const glm::vec3& hitPos, WeaponList& /*weaponSettings*/) {
     if (planet && planet->isGas())
         if (auto* gas = dynamic_cast<GasGiantGaussTarget*>(gasGiant.get()))
             gas->RemoveTerrainGauss(hitPos, linePoint, length, _damageRange, _amplitude, false, false);
-    // The list may hold chunks destroyed since it was built; those read empty and are passed over.
-    for (const wb::Ref<VoxelChunk>& ref : WorldGenerator::_voxelChunks)
-        if (VoxelChunk* chunk = ref.get())
-            chunk->RemoveTerrainGauss(hitPos, linePoint, length, _damageRange, _amplitude, _spawnDebris,
-                                      _paintImpacts);
+    for (TerrainTarget* chunk : WeaponLinks::Terrain())
+        chunk->RemoveTerrainGauss(hitPos, linePoint, length, _damageRange, _amplitude, _spawnDebris,
+                                  _paintImpacts);
     if (auto* earth = dynamic_cast<Earth*>(PlanetController::_planetShell.get()))
         earth->ApplyDamageGauss(hitPos, linePoint, length);
     return true;

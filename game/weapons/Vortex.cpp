@@ -13,7 +13,7 @@
 #include "engine/physics/Physics.h"
 #include "game/core/GameController.h"
 #include "game/planet/PlanetController.h"
-#include "game/weapons/WeaponLinks.h"
+#include "game/weapons/WeaponInterfaces.h"
 
 namespace {
 

@@ -6,8 +6,7 @@
 #include "game/core/GameController.h"
 #include "game/core/PoolManager.h"
 #include "game/planet/PlanetController.h"
-#include "game/voxel/VoxelChunk.h"
-#include "game/weapons/WeaponLinks.h"
+#include "game/weapons/WeaponInterfaces.h"
 
 namespace {
 
@@ -62,7 +61,7 @@ bool WeaponBase::DamageArea(const glm::vec3& hitPos, float intensity, float rang
                     if (auto* gas = find<GasGiantTarget>(obj))
                         if (gas->RemoveTerrain(hitPos, brush, _amplitude, _spawnDebris, _paintImpacts))
                             result = true;
-                } else if (auto* chunk = find<VoxelChunk>(obj)) {
+                } else if (auto* chunk = find<TerrainTarget>(obj)) {
                     if (chunk->RemoveTerrainDensity(hitPos, brush, _amplitude, _spawnDebris, _paintImpacts) >
                         0)
                         result = true;

@@ -47,15 +47,15 @@ class WeaponBase : public wb::Component {
     wb::Ref<Core::Utilities::Poolable> _thisPoolable;  ///< this object's pool handle, found at creation
     glm::vec3 _hitPos{0.0f};                           ///< target point given at spawn
     bool _destroyed = false;                           ///< already exploded or hit
-    wb::Ref<wb::GameObject> _target;                   ///< a target object
-    std::int32_t _bodyLayer = 10;                      ///< planet bodies
-    std::int32_t _explodeBall = 15;                    ///< bouncing balls
-    std::int32_t _starLayer = 16;                      ///< the planet-scene star
-    std::int32_t _shieldLayer = 17;                    ///< shields
-    std::int32_t _voxelAsteroidLayer = 18;             ///< voxel asteroids
-    std::int32_t _powerSource = 19;                    ///< shield power sources
-    std::int32_t _debris = 22;                         ///< debris pieces
-    std::int32_t _gasGiant = 26;                       ///< the gas giant
+    wb::Ref<wb::GameObject> _target;  ///< what the latest shot was aimed at (SpawnWeapon sets it), or empty
+    std::int32_t _bodyLayer = 10;     ///< planet bodies
+    std::int32_t _explodeBall = 15;   ///< bouncing balls
+    std::int32_t _starLayer = 16;     ///< the planet-scene star
+    std::int32_t _shieldLayer = 17;   ///< shields
+    std::int32_t _voxelAsteroidLayer = 18;  ///< voxel asteroids
+    std::int32_t _powerSource = 19;         ///< shield power sources
+    std::int32_t _debris = 22;              ///< debris pieces
+    std::int32_t _gasGiant = 26;            ///< the gas giant
 
     /// Looping sources that follow the slow-motion pitch while enabled (families fill it in).
     std::vector<wb::Ref<wb::AudioSource>> _loopingSources;

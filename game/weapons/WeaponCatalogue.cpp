@@ -6,6 +6,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
 namespace {
@@ -162,3 +163,24 @@ const wb::Template* WeaponTemplates::Find(const std::string& name) {
 void WeaponTemplates::Clear() {
     table().clear();
 }
+
+namespace game {
+
+const WeaponCatalogue& weaponCatalogue() {
+    static WeaponCatalogue data = [] {
+        WeaponCatalogue c;
+        std::string error;
+        if (!WeaponCatalogue::load(c, error)) wb::Log::error("the weapon list cannot be loaded: " + error);
+        return c;
+    }();
+    return data;
+}
+
+std::vector<std::string> weaponNames() {
+    std::vector<std::string> out;
+    for (auto& w : weaponCatalogue()._weapons)
+        out.push_back(w.name);
+    return out;
+}
+
+}  // namespace game

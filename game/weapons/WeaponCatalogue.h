@@ -54,3 +54,12 @@ class WeaponTemplates {
   private:
     static std::map<std::string, wb::Template>& table();
 };
+
+namespace game {
+
+/// The designer's weapon list, loaded on first use; empty (the reason logged) when it cannot be loaded.
+const WeaponCatalogue& weaponCatalogue();
+/// Weapon names the runner accepts for --weapon, in HUD order.
+std::vector<std::string> weaponNames();
+
+}  // namespace game

@@ -99,7 +99,7 @@ void WeaponController::ChangeWeaponSpeed(float amount) {
 
 // ---- The fire rules ----
 
-void WeaponController::SpawnWeapon(const glm::vec3& hitPos) {
+void WeaponController::SpawnWeapon(const glm::vec3& hitPos, wb::GameObject* target) {
     if (_celestialOnly && _weaponIndex != _celestialIndex) _celestialOnly = false;
 
     WeaponList* record = selectedRecord();
@@ -121,6 +121,7 @@ void WeaponController::SpawnWeapon(const glm::vec3& hitPos) {
 
     if (HudPanelIndex::_panelIndex != 0 || !record) return;
     WeaponBase* weapon = _selectedWeapon.get();
+    if (weapon) weapon->_target = wb::Ref<wb::GameObject>(target);
     // Game times are kept as floats; comparing a float delay with the double clock would let a shot
     // through with time standing still.
     const float now = static_cast<float>(wb::Time::time());
@@ -171,7 +172,8 @@ void WeaponController::SpawnWeapon(const glm::vec3& hitPos) {
 
 void WeaponController::countShots(std::int32_t count) {
     _shotsCounted += count;
-    if (PlanetProgressSink* sink = PlanetProgressSink::current) sink->LifetimeTotals().WeaponsFired += count;
+    if (ProgressSink* sink = ProgressSink::current)
+        Achievements::AddSaturated(sink->LifetimeTotals().WeaponsFired, count);
     onValidateAchievementE.invoke(count, AchievementType::WeaponsFired);
 }
 
@@ -198,6 +200,7 @@ int WeaponController::LoadWeapons(const WeaponCatalogue& catalogue) {
     _weapons.clear();
     _weapons.reserve(catalogue._weapons.size());
     int bound = 0;
+    std::string missing;  // weapons of the list with no template yet, reported together
     for (const WeaponRecord& r : catalogue._weapons) {
         WeaponList record;
         record.name = r.name;
@@ -210,8 +213,7 @@ int WeaponController::LoadWeapons(const WeaponCatalogue& catalogue) {
 
         const wb::Template* t = WeaponTemplates::Find(r.templateName);
         if (!t || !*t) {
-            wb::Log::info(
-                fmt::format("weapon '{}' is not available yet: no template '{}'", r.name, r.templateName));
+            missing += (missing.empty() ? "" : ", ") + r.name;
             _weapons.push_back(std::move(record));
             continue;
         }
@@ -235,6 +237,7 @@ int WeaponController::LoadWeapons(const WeaponCatalogue& catalogue) {
         _weapons.push_back(std::move(record));
         ++bound;
     }
+    if (!missing.empty()) wb::Log::info("weapons not available yet (no template): " + missing);
     return bound;
 }
 

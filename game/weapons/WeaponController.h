@@ -13,10 +13,10 @@
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
 #include "game/planet/AchievementType.h"
-#include "game/planet/PlanetLinks.h"
+#include "game/planet/PlanetInterfaces.h"
 #include "game/weapons/WeaponBase.h"
 #include "game/weapons/WeaponCatalogue.h"
-#include "game/weapons/WeaponLinks.h"
+#include "game/weapons/WeaponInterfaces.h"
 #include "game/weapons/WeaponList.h"
 
 namespace wb {
@@ -40,7 +40,7 @@ class WeaponController : public wb::Component, public CelestialOnlyFlag {
     static inline AchievementValidationHandler onValidateAchievementE;
     /// Kept for the designer; nothing reads it.
     static inline bool applyDamage = false;
-    /// Shots counted this run (what the lifetime total gains); the report reads it.
+    /// Shots counted this run (what the lifetime total gains this run).
     static inline std::int64_t _shotsCounted = 0;
 
     // Designer data and state, in the game's order.
@@ -64,8 +64,9 @@ class WeaponController : public wb::Component, public CelestialOnlyFlag {
     /// Finds the planet controller on this object if it was not set.
     void start() override;
 
-    /// One shot attempt at a world point under the fire rules (see WeaponController.cpp).
-    void SpawnWeapon(const glm::vec3& hitPos);
+    /// One shot attempt at a world point under the fire rules (see WeaponController.cpp). target is the
+    /// object the aim ray hit there (beams aim at it), or null when the shot is aimed at open space.
+    void SpawnWeapon(const glm::vec3& hitPos, wb::GameObject* target = nullptr);
     /// Selects weapon and refreshes the HUD, or clears the selection when weapon is already selected
     /// (or has no record).
     void SetSelectedWeapon(WeaponBase* weapon);

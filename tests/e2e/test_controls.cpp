@@ -26,7 +26,9 @@ struct Controls : ::testing::Test {
         std::string cmd = window ? "env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x800x24' " + exe() +
                                        " --windowed --size 640x360"
                                  : exe() + " --headless --size 640x360";
-        auto r = run(cmd + " --data-dir '" + dir + "/data' --scene planet --seed 3 --input '" + in +
+        // A data folder per run: the weapons-fired figure is the lifetime total.
+        const std::string data = dir + "/data" + std::to_string(runs++);
+        auto r = run(cmd + " --data-dir '" + data + "' --scene planet --seed 3 --input '" + in +
                      "' --report '" + out + "' " + args);
         EXPECT_EQ(r.exitCode, 0) << r.output;
         return nlohmann::json::parse(wbtest::readFile(out), nullptr, false);
@@ -35,6 +37,7 @@ struct Controls : ::testing::Test {
         return {{"frame", frame}, {"type", type}, {"x", x}, {"y", y}, {"finger", finger}};
     }
     std::string dir;
+    int runs = 0;
 };
 
 nlohmann::json tapAt(double x, double y) {

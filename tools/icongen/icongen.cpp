@@ -13,7 +13,8 @@
 //   4. Tools
 //   5. Settings and HUD
 //   6. Frames (sprites for nine-slice backgrounds)
-//   7. The atlas
+//   7. Achievements
+//   8. The atlas
 
 #include <cstdio>
 #include <string>
@@ -741,7 +742,83 @@ void frameButton(Canvas& c) {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// 7. The atlas
+// 7. Achievements
+// ---------------------------------------------------------------------------------------------------
+
+/// A planet split by a jagged crack, two chips flying off.
+void achPlanetBroken(Canvas& c) {
+    globe(c, 40, {60, 68});
+    const Shape crack = polyline({{42, 26}, {58, 50}, {48, 66}, {70, 80}, {62, 110}});
+    c.clearFor(crack);
+    c.clip(circle({60, 68}, 46));
+    c.stroke(crack);
+    c.unclip();
+    c.fill(polygon(rock({104, 26}, 8, {1.0, 0.8, 1.1, 0.85, 1.0}, 20)));
+    c.fill(polygon(rock({112, 52}, 5, {1.0, 0.85, 1.05, 0.9}, 60)));
+}
+
+/// A star bursting: a bright core and rays of two lengths.
+void achSupernova(Canvas& c) {
+    c.fill(circle(kC, 13));
+    for (int i = 0; i < 8; ++i) {
+        const double a = 22.5 + 45.0 * i, reach = i % 2 ? 36 : 50;
+        c.stroke(line(polar(kC, 25, a), polar(kC, reach, a)));
+    }
+}
+
+/// A ghost with a wavy hem.
+void achGhost(Canvas& c) {
+    std::vector<P> outline = {{34, 106}, {34, 58}};
+    for (const P& p : ellipsePoints({64, 58}, 30, 34, 0, 180, 360, 48))
+        outline.push_back(p);
+    for (const P& p : std::vector<P>{{94, 106}, {84, 96}, {74, 106}, {64, 96}, {54, 106}, {44, 96}})
+        outline.push_back(p);
+    c.stroke(polyline(outline, true));
+    c.fill(circle({53, 56}, 6));
+    c.fill(circle({75, 56}, 6));
+}
+
+/// A shield split by a crack.
+void achShieldBroken(Canvas& c) {
+    std::vector<P> half = {{64, 14}, {104, 28}, {104, 60}};
+    for (const P& p : curve({104, 60}, {102, 96}, {64, 114}))
+        half.push_back(p);
+    std::vector<P> outline = half;
+    for (const P& p : mirrored(half, 64)) {
+        if (p.x == 64) continue;
+        outline.push_back(p);
+    }
+    c.stroke(polyline(outline, true));
+    const Shape crack = polyline({{70, 8}, {56, 42}, {74, 62}, {56, 84}, {66, 120}});
+    c.clearFor(crack);
+    c.clip(polygon(outline));
+    c.stroke(crack);
+    c.unclip();
+}
+
+/// A star racing away, speed lines behind it.
+void achRunawayStar(Canvas& c) {
+    c.stroke(polyline(star({84, 60}, 5, 30, 13), true));
+    c.stroke(line({14, 44}, {40, 44}));
+    c.stroke(line({22, 64}, {44, 64}));
+    c.stroke(line({14, 84}, {40, 84}));
+}
+
+/// A planet falling into a star.
+void achStarCrash(Canvas& c) {
+    const P sun{78, 78};
+    c.stroke(circle(sun, 26));
+    for (int i = 0; i < 6; ++i) {
+        const double a = 15.0 + 60.0 * i;
+        c.stroke(line(polar(sun, 34, a), polar(sun, 40, a)));
+    }
+    c.stroke(circle({28, 28}, 12));
+    c.stroke(line({40, 40}, {50, 50}));
+    arrowHead(c, {50, 50}, {1, 1}, 12);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// 8. The atlas
 // ---------------------------------------------------------------------------------------------------
 
 struct Recipe {
@@ -817,6 +894,12 @@ const Recipe kIcons[] = {
     {"hud.info", hudInfo},
     {"hud.link", hudLink},
     {"frame.button", frameButton},
+    {"ach.planet-broken", achPlanetBroken},
+    {"ach.supernova", achSupernova},
+    {"ach.ghost", achGhost},
+    {"ach.shield-broken", achShieldBroken},
+    {"ach.runaway-star", achRunawayStar},
+    {"ach.star-crash", achStarCrash},
 };
 
 // Cells of 128 px with an 8 px clear gutter all round, so mipmaps never bleed one icon into the next.

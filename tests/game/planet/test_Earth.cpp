@@ -78,7 +78,7 @@ class EarthTest : public ::testing::Test {
 
 TEST_F(EarthTest, AreaDamageFollowsDistanceAndRadiusOnly) {
     // Radius 4: the edge, just inside, the destroyed inner half and the centre.
-    setShell(lineMesh({4.0f, 3.999f, 3.0f, 1.0f, 0.0f, 9.0f}));
+    setShell(lineMesh({4.0f, 3.999f, 3.0f, 1.0f, 0.0f, 9.0f, 1.6f, 1.96f, 2.04f}));
     earth->ApplyDamage(123.0f, 4.0f, glm::vec3(0.0f), true);
     struct Case {
         int index;
@@ -91,6 +91,9 @@ TEST_F(EarthTest, AreaDamageFollowsDistanceAndRadiusOnly) {
         {3, 0.15f, 0.0f, 0.75f},    // inner half: destroyed by k = 0.75
         {4, 0.2f, 0.0f, 1.0f},      // centre: the most scorch, fully destroyed
         {5, 0.0f, 0.5f, 0.0f},      // outside
+        {6, 0.12f, 0.0f, 0.6f},     // 0.4 R: inside the destroyed inner half
+        {7, 0.102f, 0.0f, 0.51f},   // just inside half the radius
+        {8, 0.098f, 0.0f, 0.0f},    // just beyond it: scorched only
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(colour(c.index).r, c.red, 1e-5f) << c.index;
@@ -101,7 +104,7 @@ TEST_F(EarthTest, AreaDamageFollowsDistanceAndRadiusOnly) {
     }
     // The same hit with another amount and update flag does the same again.
     const std::vector<glm::vec4> once = earth->_vertColours;
-    setShell(lineMesh({4.0f, 3.999f, 3.0f, 1.0f, 0.0f, 9.0f}));
+    setShell(lineMesh({4.0f, 3.999f, 3.0f, 1.0f, 0.0f, 9.0f, 1.6f, 1.96f, 2.04f}));
     earth->ApplyDamage(0.0f, 4.0f, glm::vec3(0.0f), false);
     EXPECT_EQ(earth->_vertColours, once);
 }

@@ -76,13 +76,15 @@ struct FakeBall : wb::Component, ApocalypseBall {
     void Destroy() override { gameObject().destroy(); }
 };
 
-struct FakeProgress : PlanetProgressSink {
+struct FakeProgress : ProgressSink {
     Achievements totals;
     int saves = 0;
     std::int32_t killedStatistic = 0;
     Achievements& LifetimeTotals() override { return totals; }
     void SaveAchievements() override { ++saves; }
     void AddPopulationKilled(std::int32_t d) override { killedStatistic += d; }
+    void AddShipDestroyed() override {}
+    void AddMonsterSummoned() override {}
 };
 
 // Colliders as sets of boxes, the way a carved chunk's mesh sits inside its cell; a query counts a
@@ -155,7 +157,7 @@ class PlanetControllerTest : public ::testing::Test {
         PlanetController::ResetStatics();
         CelestialOnlyFlag::_celestialOnly = true;
         PlanetSceneZoom::ZoomValue = 3;
-        PlanetProgressSink::current = &progress;
+        ProgressSink::current = &progress;
         wb::Shader::clearGlobals();
         earth = record("Earth", PlanetType::Earth, 0, 0);
         rocky = record("Rock", PlanetType::Basic, 1, 1);
@@ -219,7 +221,7 @@ class PlanetControllerTest : public ::testing::Test {
     }
     void TearDown() override {
         PlanetSceneZoom::ZoomValue = 1;
-        PlanetProgressSink::current = nullptr;
+        ProgressSink::current = nullptr;
         PlanetController::ResetStatics();
         wb::Time::reset();
     }

@@ -222,7 +222,7 @@ TEST_F(LocalisationTest, AnUnusableTableKeepsTheCurrentLanguage) {
         hebrew->click();
         EXPECT_TRUE(log.contains(wb::LogLevel::Error, c.logged));
         EXPECT_EQ(controller->currentLanguage, Language::English);
-        EXPECT_FALSE(controller->RightToLeftLanguage) << "the flag follows the table on screen";
+        EXPECT_TRUE(controller->RightToLeftLanguage) << "the flag follows the request, even a failed one";
         EXPECT_EQ(controller->GetText("PLAY"), std::optional<std::string>("Play"));
         EXPECT_EQ(play->text, "Play");
         wb::SceneManager::reset();

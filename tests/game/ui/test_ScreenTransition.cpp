@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -141,6 +142,22 @@ TEST_F(ScreenTransitionTest, AReloadWithoutTheCoverLeavesTheScreenClear) {
     master->LoadScene("solar");
     frames(200);
     EXPECT_EQ(active(), "solar") << "later loads still run their cover and reveal";
+    EXPECT_EQ(hexScales(), std::make_pair(0.0f, 0.0f));
+}
+
+TEST_F(ScreenTransitionTest, AnUnknownSceneIsLoggedAndLeavesTheScreenUncovered) {
+    wb::LogCapture log;
+    master->LoadScene("nowhere");
+    frames(200);
+    EXPECT_TRUE(log.contains(wb::LogLevel::Error, "scene 'nowhere' is not in the scene list"));
+    EXPECT_EQ(active(), "menu");
+    EXPECT_EQ(hexScales(), std::make_pair(0.0f, 0.0f)) << "nothing is left covering the screen";
+    EXPECT_FALSE(transition->_transition);
+    EXPECT_FALSE(ScreenTransitionFlags::_sceneTransition);
+    EXPECT_FALSE(master->_sceneLoading);
+    master->LoadScene("solar");
+    frames(200);
+    EXPECT_EQ(active(), "solar") << "the next load runs its cover and reveal";
     EXPECT_EQ(hexScales(), std::make_pair(0.0f, 0.0f));
 }
 

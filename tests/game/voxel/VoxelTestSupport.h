@@ -14,7 +14,7 @@
 #include "engine/core/Time.h"
 #include "game/planet/PlanetObject.h"
 #include "game/voxel/VoxelChunk.h"
-#include "game/voxel/VoxelLink.h"
+#include "game/voxel/VoxelInterfaces.h"
 #include "game/voxel/WorldGenerator.h"
 
 namespace voxeltest {

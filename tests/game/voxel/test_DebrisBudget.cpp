@@ -20,7 +20,7 @@
 #include "game/voxel/DebrisPiece.h"
 #include "game/voxel/DebrisTemplates.h"
 #include "game/voxel/VoxelChunk.h"
-#include "game/voxel/VoxelLink.h"
+#include "game/voxel/VoxelInterfaces.h"
 #include "game/voxel/WorldGenerator.h"
 #include "tests/game/voxel/VoxelTestSupport.h"
 

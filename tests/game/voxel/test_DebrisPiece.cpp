@@ -23,8 +23,8 @@
 #include "game/voxel/DebrisMeshes.h"
 #include "game/voxel/DebrisPiece.h"
 #include "game/voxel/DebrisTemplates.h"
-#include "game/voxel/VoxelLink.h"
-#include "game/weapons/WeaponLinks.h"
+#include "game/voxel/VoxelInterfaces.h"
+#include "game/weapons/WeaponInterfaces.h"
 
 namespace {
 

@@ -334,15 +334,15 @@ TEST(VoxelChunkTest, GlowFadesOnATimerOnlyWhileTheChunkIsNotMarked) {
     VoxelChunk* c = vs.chunkAt({1, 1, 2});
     c->Impact(glm::vec3(0, 0, 14), 3.0f, 2.0f);
     c->_updateChunk = true;  // marked: the fade waits
-    c->lateUpdate();
+    c->FadeImpacts();
     EXPECT_FLOAT_EQ(c->_impactAmount[0], 2.0f);
     c->_updateChunk = false;
     c->_wait = 0.0f;
-    c->lateUpdate();
+    c->FadeImpacts();
     EXPECT_FLOAT_EQ(c->_impactAmount[0], 1.0f) << "a fade step also caps the glow at 1";
     VoxelLink::graphicsLevel = [] { return 2; };
     c->_wait = 0.0f;
-    c->lateUpdate();
+    c->FadeImpacts();
     EXPECT_FLOAT_EQ(c->_impactAmount[0], 1.0f - 0.2f / 45.0f);
 }
 

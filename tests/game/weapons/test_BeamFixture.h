@@ -19,13 +19,12 @@
 #include "game/control/InputController.h"
 #include "game/core/GameController.h"
 #include "game/planet/PlanetController.h"
-#include "game/planet/PlanetLinks.h"
-#include "game/voxel/VoxelLink.h"
+#include "game/planet/PlanetInterfaces.h"
+#include "game/voxel/VoxelInterfaces.h"
 #include "game/voxel/WorldGenerator.h"
-#include "game/weapons/BeamTargets.h"
 #include "game/weapons/BeamTemplates.h"
 #include "game/weapons/WeaponController.h"
-#include "game/weapons/WeaponLinks.h"
+#include "game/weapons/WeaponInterfaces.h"
 
 namespace beamtest {
 
@@ -129,7 +128,7 @@ class BeamScene : public ::testing::Test {
         WeaponTemplates::Clear();
         WorldGenerator::_voxelChunks.clear();
         VoxelLink::reset();
-        InputController::_target.reset();
+        aim = nullptr;
         HudPanelIndex::_panelIndex = 0;
         calls.clear();
         queries.clear();
@@ -159,9 +158,15 @@ class BeamScene : public ::testing::Test {
         controller->LoadWeapons(catalogue);
         frame(1.0f / 60.0f);
     }
+    // What the pointer is over: tests pass it with every shot, and each weapon fired directly aims at it.
+    void aimAt(wb::GameObject* obj) {
+        aim = obj;
+        for (auto& rec : controller->_weapons)
+            if (WeaponBase* w = rec._weaponObject.get()) w->_target = wb::Ref<wb::GameObject>(obj);
+    }
     void TearDown() override {
         WeaponLinks::overlapSphere = nullptr;
-        InputController::_target.reset();
+        aim = nullptr;
         WeaponController::ResetStatics();
         PlanetController::ResetStatics();
         WeaponTemplates::Clear();
@@ -201,6 +206,7 @@ class BeamScene : public ::testing::Test {
     void frame(float real = 1.0f / 60.0f) { wb::SceneManager::tick(real); }
 
     WeaponController* controller = nullptr;
+    wb::GameObject* aim = nullptr;  ///< what the pointer is over (see aimAt)
     std::vector<Query> queries;
     std::vector<OverlapHit> bodies;
     std::vector<OverlapHit> balls;

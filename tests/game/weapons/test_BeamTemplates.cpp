@@ -88,10 +88,10 @@ TEST_F(BeamScene, AFiredLaserDrawsAWhiteCoreInsideAGlowOfItsColour) {
     record("Laser").WeaponColour = wb::Color(1.0f, 0.1f, 0.05f, 1.0f);
     wb::GameObject& ground = scene.createObject("Ground");
     ground.setLayer(10);
-    InputController::_target = ground;
+    aimAt(&ground);
     for (int i = 0; i < 20; ++i) {
         frame();
-        controller->SpawnWeapon({0, 0, 0});
+        controller->SpawnWeapon({0, 0, 0}, aim);
     }
     scene.system<wb::EffectsSystem>().render();
     rs.render();

@@ -20,7 +20,7 @@ class FreezeRayTest : public BeamScene {
         ray = &weapon<FreezeRay>("FreezeRay");
         ground = &wb::SceneManager::activeScene()->createObject("Ground");
         ground->setLayer(10);
-        InputController::_target = ground;
+        aimAt(ground);
         wb::GameObject& shellObj = wb::SceneManager::activeScene()->createObject("Shell");
         PlanetController::_planetShell = shellObj.addComponent<Shell>();
     }
@@ -103,7 +103,7 @@ TEST_F(FreezeRayTest, AreaDamageFrostsTheShellLightlyAndRoutesLikeTheBase) {
     EXPECT_EQ(calls, std::vector<std::string>{"shield (0,0,20) 10"});
     // A debris piece struck directly is frozen with the full damage intensity (no division).
     calls.clear();
-    InputController::_target = piece;
+    aimAt(&piece);
     EXPECT_TRUE(tick(*ray, "FreezeRay", p));
     EXPECT_EQ(calls, std::vector<std::string>{"debris (0,0,20) 2.5 5 -1"});
 }

@@ -20,7 +20,7 @@ class LaserTest : public BeamScene {
         laser = &weapon<Laser>("Laser");
         ground = &wb::SceneManager::activeScene()->createObject("Ground");
         ground->setLayer(10);
-        InputController::_target = ground;
+        aimAt(ground);
         shotToken = WeaponController::onValidateAchievementE.add([this](std::int32_t n, AchievementType t) {
             shots += t == AchievementType::WeaponsFired ? n : 0;
         });
@@ -33,7 +33,7 @@ class LaserTest : public BeamScene {
     void hold(const glm::vec3& at, int n) {
         for (int i = 0; i < n; ++i) {
             frame();
-            controller->SpawnWeapon(at);
+            controller->SpawnWeapon(at, aim);
         }
     }
 
@@ -85,7 +85,7 @@ TEST_F(LaserTest, DamageLandsOneFrameBehindTheBeamAndANewBurstStartsOnItsOwnPoin
     for (int k = 0; k < 20; ++k) {
         queries.clear();
         frame();
-        controller->SpawnWeapon({static_cast<float>(k), 0, 20});
+        controller->SpawnWeapon({static_cast<float>(k), 0, 20}, aim);
         if (queries.empty()) continue;
         struck.push_back(queries.front().centre.x);
         aimed.push_back(static_cast<float>(k));
@@ -95,7 +95,7 @@ TEST_F(LaserTest, DamageLandsOneFrameBehindTheBeamAndANewBurstStartsOnItsOwnPoin
     for (std::size_t i = 1; i < struck.size(); ++i)
         EXPECT_EQ(struck[i], aimed[i - 1]) << i;
 
-    controller->SpawnWeapon({19, 0, 20});
+    controller->SpawnWeapon({19, 0, 20}, aim);
     laser->StopFiring();
     const float left = laser->_delay;
     ASSERT_GT(left, 0.0f);
@@ -105,7 +105,7 @@ TEST_F(LaserTest, DamageLandsOneFrameBehindTheBeamAndANewBurstStartsOnItsOwnPoin
     while (queries.empty() || queries.back().centre != glm::vec3(-30, 0, 20)) {
         queries.clear();
         frame();
-        controller->SpawnWeapon({-30, 0, 20});
+        controller->SpawnWeapon({-30, 0, 20}, aim);
         ASSERT_LT(++framesToTick, 10) << "no tick on the new burst's point";
         if (!queries.empty()) {
             EXPECT_EQ(queries.front().centre, glm::vec3(-30, 0, 20));
@@ -178,7 +178,7 @@ TEST_F(LaserTest, TicksRouteByWhatTheBeamHits) {
         hit.addComponent<Source>();
         hit.addComponent<Star>();
         hit.addComponent<Piece>();
-        InputController::_target = hit;
+        aimAt(&hit);
         laser->StopFiring();
         laser->_delay = 0.0f;
         calls.clear();
@@ -191,7 +191,7 @@ TEST_F(LaserTest, TicksRouteByWhatTheBeamHits) {
     }
 
     // Nothing under the pointer: the beam runs off along the view and the tick hurts nothing but balls.
-    InputController::_target.reset();
+    aimAt(nullptr);
     laser->_delay = 0.0f;
     calls.clear();
     frame();

@@ -20,11 +20,11 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/core/GameController.h"
 #include "game/planet/PlanetController.h"
-#include "game/planet/PlanetLinks.h"
+#include "game/planet/PlanetInterfaces.h"
 #include "game/weapons/Nuke.h"
 #include "game/weapons/ParticlePooler.h"
 #include "game/weapons/ProjectileTemplates.h"
-#include "game/weapons/WeaponLinks.h"
+#include "game/weapons/WeaponInterfaces.h"
 
 namespace projectiletest {
 

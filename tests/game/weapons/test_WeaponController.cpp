@@ -11,7 +11,7 @@
 #include "game/core/MasterController.h"
 #include "game/planet/PlanetController.h"
 #include "game/voxel/VoxelChunk.h"
-#include "game/voxel/VoxelLink.h"
+#include "game/voxel/VoxelInterfaces.h"
 #include "game/voxel/WorldGenerator.h"
 #include "game/weapons/UICustomisedWeapon.h"
 #include "game/weapons/WeaponController.h"
@@ -48,11 +48,13 @@ struct TestGun : WeaponBase {
 
 struct TestWorm : TestShot, SummonedCreature {};
 
-struct Totals : PlanetProgressSink {
+struct Totals : ProgressSink {
     Achievements totals;
     Achievements& LifetimeTotals() override { return totals; }
     void SaveAchievements() override {}
     void AddPopulationKilled(std::int32_t) override {}
+    void AddShipDestroyed() override {}
+    void AddMonsterSummoned() override {}
 };
 
 // The planet scene's weapon side: game controller, weapon controller with its spawn point 50 units up,
@@ -68,7 +70,7 @@ class WeaponSceneTest : public ::testing::Test {
         PlayerFighterSlot::fighter.reset();
         TestShot::spawns = 0;
         TestShot::dig = false;
-        PlanetProgressSink::current = &sink;
+        ProgressSink::current = &sink;
         shots.clear();
         WeaponLinks::overlapSphere = [this](const glm::vec3& c, float r, std::uint32_t mask) {
             std::vector<OverlapHit> out;
@@ -103,7 +105,7 @@ class WeaponSceneTest : public ::testing::Test {
     void TearDown() override {
         WeaponController::onValidateAchievementE.remove(shotToken);
         WeaponLinks::overlapSphere = nullptr;
-        PlanetProgressSink::current = nullptr;
+        ProgressSink::current = nullptr;
         PlayerFighterSlot::fighter.reset();
         WeaponController::ResetStatics();
         WeaponTemplates::Clear();
@@ -369,9 +371,15 @@ TEST_F(WeaponSceneTest, CelestialFlagAndShootModeFighter) {
 TEST_F(WeaponSceneTest, UnavailableWeaponIsLoggedAndNeverFires) {
     LogCapture log;
     catalogue._weapons.push_back(record("Vortex", -1, false, false));
+    catalogue._weapons.push_back(record("Quasar", -1, false, false));
     EXPECT_EQ(controller->LoadWeapons(catalogue), 0);
-    EXPECT_TRUE(log.contains(LogLevel::Info, "weapon 'Vortex' is not available yet: no template 'Vortex'"));
-    ASSERT_EQ(controller->_weapons.size(), 1u);
+    EXPECT_TRUE(log.contains(LogLevel::Info, "weapons not available yet (no template): Vortex, Quasar"))
+        << "one line for all of them";
+    int lines = 0;
+    for (const wb::LogLine& line : log.lines())
+        lines += line.text.find("not available yet") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(lines, 1);
+    ASSERT_EQ(controller->_weapons.size(), 2u);
     EXPECT_FALSE(controller->_weapons[0]._weaponObject);
     controller->SetSelectedWeapon(controller->_weapons[0]._weaponObject.get());
     controller->SpawnWeapon({0, 10, 0});

@@ -1,4 +1,4 @@
-#include "game/core/PhysicsLinks.h"
+#include "game/scenes/PhysicsLinks.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -7,8 +7,8 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/voxel/VoxelChunk.h"
-#include "game/voxel/VoxelLink.h"
-#include "game/weapons/WeaponLinks.h"
+#include "game/voxel/VoxelInterfaces.h"
+#include "game/weapons/WeaponInterfaces.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 // The lifetime totals record: counters bumped across the game and stored encrypted under
-// "Achievements" (see SaveGameData).
+// "Achievements" (see SaveGameData). Every room may bump it through ProgressSink.
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "engine/platform/Json.h"
 
@@ -18,6 +19,14 @@ struct Achievements {
 
     /// True when every counter is equal.
     bool operator==(const Achievements&) const = default;
+
+    /// Adds delta to an int32 counter, stopping at the int32 limits instead of wrapping round.
+    static void AddSaturated(std::int32_t& counter, std::int64_t delta) {
+        const std::int64_t sum = static_cast<std::int64_t>(counter) + delta;
+        constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
+        constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
+        counter = static_cast<std::int32_t>(sum < lo ? lo : sum > hi ? hi : sum);
+    }
 };
 
 WB_JSON_RECORD(Achievements, PopulationDestroyed, PlanetsDestroyed, StarsDestroyed, WeaponsFired,
