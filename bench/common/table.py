@@ -54,6 +54,8 @@ pairs = [("BM_Mesh_Ours_Chunk", "BM_Mesh_VTK_Chunk", "mesh 11^3 chunk vs flying 
          ("BM_Mesh_Ours_Planet/100", "BM_Mesh_VTK_Planet/100", "mesh planet, 100 craters"),
          ("BM_Mesh_Ours_Sphere33", "BM_Mesh_VTK_Sphere33", "mesh 33^3 sphere vs flying edges"),
          ("BM_Mesh_Ours_Noise11", "BM_Mesh_VTK_Noise11", "mesh 11^3 noise vs flying edges"),
+         ("BM_GasGiant_Remesh_Ours/0", "BM_GasGiant_Remesh_VTK/0", "re-mesh 31^3 gas giant vs flying edges"),
+         ("BM_GasGiant_Remesh_Ours/120", "BM_GasGiant_Remesh_VTK/120", "gas giant after a held beam"),
          ("BM_ColliderRebuild_Ours", "BM_ColliderRebuild_BulletBvh", "chunk collider vs btBvhTriangleMeshShape")]
 for a, b, what in pairs:
     x, y = ms(a), ms(b)
@@ -76,6 +78,8 @@ def ratio(a, b):
     return None if x is None or y is None else x / y
 goal("mesh 11^3 chunk / flying edges", ratio("BM_Mesh_Ours_Chunk", "BM_Mesh_VTK_Chunk"), 0.4, "x")
 goal("mesh 33^3 sphere / flying edges", ratio("BM_Mesh_Ours_Sphere33", "BM_Mesh_VTK_Sphere33"), 1.0, "x")
+goal("re-mesh 31^3 gas giant / flying edges", ratio("BM_GasGiant_Remesh_Ours/0", "BM_GasGiant_Remesh_VTK/0"), 1.0, "x")
+goal("held beam on a gas giant, high tier", ms("BM_GasGiant_HeldBeamFrame/1"), 2.0, "ms")
 goal("shot chain, about 8 chunks", ms("BM_ShotChain"), 0.5, "ms")
 goal("whole planet rebuilt with colliders", ms("BM_PlanetRebuild"), 1.5, "ms")
 f = rows.get("BM_BusyFrame_EarthLaserSalvo/iterations:599/repeats:1/manual_time", {}).get("counters", {})

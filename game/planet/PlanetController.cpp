@@ -403,6 +403,8 @@ void PlanetController::PlanetDestroy() {
             countPlanetDestroyed();
             if (CelestialOnlyFlag::_celestialOnly) raise(AchievementType::EarthGhost);
             raise(AchievementType::PlanetDestroyed);
+            if (_currentPlanet && _currentPlanet->isGas())
+                if (GasGiantBody* gas = _gasGiant.get()) gas->Explode();
         }
     } else if (_planetMass < _fullMass / 1.25f) {
         setGlobalFloat(kDamageAmount, wb::lerp(globalFloat(kDamageAmount), 0.4f, dt * 0.5f));

@@ -72,6 +72,8 @@ class GasGiantBody : public wb::Component {
     virtual void Spawn(int size, std::shared_ptr<wb::Material> material) = 0;
     /// Throws the gas giant's apocalypse debris.
     virtual void ApocalypseDebris() = 0;
+    /// The planet was declared destroyed: the gas giant bursts (once until it is spawned again).
+    virtual void Explode() {}
 };
 
 /// A world shield the planet controller switches (the shield component derives from it).

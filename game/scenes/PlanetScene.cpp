@@ -54,6 +54,8 @@
 #include "game/ui/WindowTween.h"
 #include "game/voxel/DebrisPiece.h"
 #include "game/voxel/DebrisTemplates.h"
+#include "game/voxel/GasGiant.h"
+#include "game/voxel/GasGiantTemplates.h"
 #include "game/voxel/VoxelChunk.h"
 #include "game/voxel/WorldGenerator.h"
 #include "game/weapons/BeamTemplates.h"
@@ -270,7 +272,13 @@ void buildPlanetScene(wb::Scene& scene) {
     clouds.earth = wb::Ref<Earth>(&earth);
     earth.clouds = wb::Ref<Clouds>(&clouds);
 
+    // The gas giant, switched on by the controller for gas planets.
+    const GasGiantObjects gasGiant = GasGiantTemplates::Build(scene, &planetRoot.transform());
+
     auto& pc = planetRoot.addComponent<PlanetController>();
+    pc._gasGiant = wb::Ref<GasGiantBody>(gasGiant.gasGiant);
+    pc._ring = wb::Ref<wb::GameObject>(gasGiant.ring);
+    pc._nebula = GasGiantTemplates::Nebula();
     pc._worldGenerator = wb::Ref<VoxelWorld>(&gen);
     pc._planetShellStart = wb::Ref<PlanetShell>(&earth);
     pc._atmospheres = atmospheres;
@@ -379,6 +387,23 @@ void registerPlanetProbes() {
         return e ? nlohmann::json(e->DestroyedVertexCount()) : nlohmann::json(nullptr);
     });
     Probes::add("planet.fullMass", [] { return PlanetController::_fullMass; });
+    Probes::add("gas.scale", []() -> nlohmann::json {
+        wb::GameObject* gas = PlanetController::_gasGiantObject.get();
+        if (!gas || !gas->activeInHierarchy()) return nullptr;
+        return gas->transform().localScale().x;
+    });
+    Probes::add("gas.bursts", []() -> nlohmann::json {
+        wb::GameObject* gas = PlanetController::_gasGiantObject.get();
+        GasGiant* body = gas ? gas->getComponent<GasGiant>() : nullptr;
+        if (!body || !gas->activeInHierarchy()) return nullptr;
+        return body->explosions();
+    });
+    Probes::add("gas.impactTexture", []() -> nlohmann::json {
+        wb::GameObject* gas = PlanetController::_gasGiantObject.get();
+        GasGiant* body = gas ? gas->getComponent<GasGiant>() : nullptr;
+        if (!body || !gas->activeInHierarchy()) return nullptr;
+        return body->texture != nullptr;
+    });
     Probes::add("planet.temperature", [] { return PlanetController::_planetTemp; });
     Probes::add("planet.population", [] { return PlanetController::_popCount; });
     Probes::add("planet.killed", [] { return PlanetController::_killedPopCount; });

@@ -4,10 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <fmt/format.h>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -20,6 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/core/GameController.h"
 #include "game/core/Graphics.h"
+#include "game/voxel/ChunkMesher.h"
 #include "game/voxel/LookupTables.h"
 #include "game/voxel/VoxelInterfaces.h"
 #include "game/voxel/WorldGenerator.h"
@@ -39,93 +36,11 @@ constexpr std::array<int, 8> kCornerOffset = {
     sampleIndex(0, 0, 0), sampleIndex(1, 0, 0), sampleIndex(1, 1, 0), sampleIndex(0, 1, 0),
     sampleIndex(0, 0, 1), sampleIndex(1, 0, 1), sampleIndex(1, 1, 1), sampleIndex(0, 1, 1)};
 
-// One cube edge as the mesher walks it: sample offsets of its two corners from the cube's first sample, its
-// weld slot relative to three times that sample (lower corner times three plus the axis), and the corner
-// positions within the cube.
-struct CubeEdge {
-    int offsetA, offsetB, slot;
-    int ax, ay, az, axis;
-};
-
-constexpr CubeEdge cubeEdge(int e) {
-    const int* a = LookupTables::CornerTableInt[LookupTables::EdgeIndexes[e][0]];
-    const int* b = LookupTables::CornerTableInt[LookupTables::EdgeIndexes[e][1]];
-    const int axis = b[0] != a[0] ? 0 : (b[1] != a[1] ? 1 : 2);
-    return CubeEdge{sampleIndex(a[0], a[1], a[2]),
-                    sampleIndex(b[0], b[1], b[2]),
-                    3 * sampleIndex(a[0], a[1], a[2]) + axis,
-                    a[0],
-                    a[1],
-                    a[2],
-                    axis};
-}
-constexpr std::array<CubeEdge, 12> kCubeEdges = {cubeEdge(0), cubeEdge(1), cubeEdge(2),  cubeEdge(3),
-                                                 cubeEdge(4), cubeEdge(5), cubeEdge(6),  cubeEdge(7),
-                                                 cubeEdge(8), cubeEdge(9), cubeEdge(10), cubeEdge(11)};
-
-// Bit i of the index moved to bit 4i: spreads six bits of a sample row over six cube-configuration nibbles.
-constexpr std::array<std::uint32_t, 64> kSpread = [] {
-    std::array<std::uint32_t, 64> table{};
-    for (std::uint32_t v = 0; v < 64; ++v)
-        for (int i = 0; i < 6; ++i)
-            table[v] |= ((v >> i) & 1u) << (4 * i);
-    return table;
-}();
-
-// A row of the triangle table with each edge's weld-slot offset beside it, so a cube's cached crossings are
-// found with one load each.
-struct ConfigurationSlots {
-    std::array<std::int16_t, 15> slot;
-    std::array<std::uint8_t, 15> edge;
-    int count;
-};
-
-const std::array<ConfigurationSlots, 256>& configurationSlots() {
-    static const std::array<ConfigurationSlots, 256> table = [] {
-        std::array<ConfigurationSlots, 256> t{};
-        for (int c = 0; c < 256; ++c) {
-            const LookupTables::Row& row = LookupTables::TriangleTable[static_cast<std::size_t>(c)];
-            t[c].count = row.size();
-            for (int k = 0; k < row.size(); ++k) {
-                t[c].edge[k] = static_cast<std::uint8_t>(row[k]);
-                t[c].slot[k] = static_cast<std::int16_t>(kCubeEdges[static_cast<std::size_t>(row[k])].slot);
-            }
-        }
-        return t;
-    }();
-    return table;
-}
-
-// What meshing one chunk needs beyond the chunk itself, shared by every chunk (meshing runs one chunk at a
-// time, so it stays in cache from one chunk to the next): the weld slots (see VoxelChunk.h), generation in
-// the high 16 bits and vertex index (below 3 * 1331, as 16-bit meshes need) in the low 16, and the output
-// the mesher writes before it is handed to the chunk's vectors in one copy each.
-constexpr int kMaxVertices = 3 * VoxelChunk::kSampleCount;
-constexpr int kMaxIndices = 15 * kCubesPerAxis * kCubesPerAxis * kCubesPerAxis;
-struct MeshScratch {
-    std::array<std::uint32_t, 4 * VoxelChunk::kSampleCount> weld{};
-    std::uint32_t generation = 0;
-    std::array<glm::vec3, kMaxVertices> vertices;
-    std::array<float, kMaxVertices> temperatures;
-    std::array<std::uint32_t, kMaxIndices> indices;
-};
-MeshScratch gScratch;
-
-// One bit per sample, in storage order: set when the density is above the iso level (NaN is not).
-void airMask(const float* density, std::uint64_t* bits) {
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128 iso = _mm_set1_ps(0.5f);
-    for (; i + 16 <= VoxelChunk::kSampleCount; i += 16) {
-        const int m = _mm_movemask_ps(_mm_cmpgt_ps(_mm_loadu_ps(density + i), iso)) |
-                      (_mm_movemask_ps(_mm_cmpgt_ps(_mm_loadu_ps(density + i + 4), iso)) << 4) |
-                      (_mm_movemask_ps(_mm_cmpgt_ps(_mm_loadu_ps(density + i + 8), iso)) << 8) |
-                      (_mm_movemask_ps(_mm_cmpgt_ps(_mm_loadu_ps(density + i + 12), iso)) << 12);
-        bits[i >> 6] |= static_cast<std::uint64_t>(m) << (i & 63);
-    }
-#endif
-    for (; i < VoxelChunk::kSampleCount; ++i)
-        bits[i >> 6] |= static_cast<std::uint64_t>(density[i] > 0.5f) << (i & 63);
+// Every chunk is meshed by one mesher, one chunk at a time, so its weld table and output stay in cache
+// from one chunk to the next.
+ChunkMesher<VoxelChunk::kSamples>& chunkMesher() {
+    static ChunkMesher<VoxelChunk::kSamples> mesher;
+    return mesher;
 }
 
 float clamp01(float v) {
@@ -299,11 +214,6 @@ void VoxelChunk::PopulateCubeEarth(int index, const glm::vec3&, const glm::vec3&
 // ---- Meshing ----
 
 void VoxelChunk::ClearMeshData() {
-    gScratch.generation = (gScratch.generation + 1) & 0xFFFFu;
-    if (gScratch.generation == 0) {  // wrapped: old stamps could collide with the new generation
-        gScratch.weld.fill(0u);
-        gScratch.generation = 1;
-    }
     _vertices.clear();
     _triangles.clear();
     _vertColour.clear();
@@ -320,28 +230,6 @@ void VoxelChunk::CreateMeshData() {
 }
 
 void VoxelChunk::MarchChunk(const WorldGenerator* gen) {
-    // Bit z of rows[x * 11 + y]: sample (x, y, z) is above the iso level (air). Built from one bit per
-    // sample in storage order.
-    constexpr std::uint32_t kAllAir = (1u << kSamples) - 1u;
-    constexpr int kWords = (kSampleCount + 63) / 64;
-    std::array<std::uint64_t, kWords + 1> airBits{};
-    const float* density = _density.data();
-    airMask(density, airBits.data());
-    std::array<std::uint32_t, kSamples * kSamples> rows;
-    std::array<std::uint64_t, kSamples * kSamples> spread;  // bit z of a row at bit 4z
-    std::uint32_t anyAir = 0, allAir = kAllAir;
-    for (int r = 0; r < kSamples * kSamples; ++r) {
-        const int bit = r * kSamples;
-        const int word = bit >> 6, shift = bit & 63;
-        std::uint64_t v = airBits[word] >> shift;
-        if (shift > 64 - kSamples) v |= airBits[word + 1] << (64 - shift);
-        const std::uint32_t bits = static_cast<std::uint32_t>(v) & kAllAir;
-        rows[r] = bits;
-        spread[r] = kSpread[bits & 63u] | (static_cast<std::uint64_t>(kSpread[bits >> 6]) << 24);
-        anyAir |= bits;
-        allAir &= bits;
-    }
-
     // _cube ends holding the last live cube's corners, as marching every cube left it.
     for (int base = sampleIndex(kCubesPerAxis - 1, kCubesPerAxis - 1, kCubesPerAxis - 1); base >= 0; --base) {
         const int x = base / kStrideX, y = base / kStrideY % kSamples, z = base % kSamples;
@@ -350,106 +238,30 @@ void VoxelChunk::MarchChunk(const WorldGenerator* gen) {
             break;
         }
     }
-    if (anyAir == 0 || allAir == kAllAir) return;  // no sign change anywhere: nothing to mesh
 
-    MeshScratch& out = gScratch;
-    std::uint32_t* const weld = out.weld.data();
-    const std::uint32_t generation = out.generation;
-    const std::uint32_t stamp = generation << 16;
-    glm::vec3* const vertices = out.vertices.data();
-    float* const temperatures = out.temperatures.data();
-    std::uint32_t* const indices = out.indices.data();
-    std::uint32_t vertexCount = 0;
-    int indexCount = 0;
-    const glm::vec3 chunkCentre = _chunkCentre;
-    const float surface = _terrainSurface;
+    ChunkMesher<kSamples>& mesher = chunkMesher();
+    mesher.March(_density.data(), _voxelAlive.data(), _chunkCentre, _terrainSurface);
+    const int vertexCount = mesher.vertexCount();
+    _vertices.assign(mesher.vertices(), mesher.vertices() + vertexCount);
+    _triangles.assign(mesher.indices(), mesher.indices() + mesher.indexCount());
+    // A vertex's temperature is read at its cube's temperature key; a cube's new vertices are consecutive,
+    // so the field is read once per cube.
+    _vertTemperature.resize(static_cast<std::size_t>(vertexCount));
     const glm::ivec3 keyOffset = truncVec(_chunkCentre) - _coord;  // TemperatureKey, once for the chunk
-    const std::uint8_t* alive = _voxelAlive.data();
-    const std::array<ConfigurationSlots, 256>& slotTable = configurationSlots();
-
-    for (int x = 0; x < kCubesPerAxis; ++x) {
-        for (int y = 0; y < kCubesPerAxis; ++y) {
-            // The four sample rows around this row of cubes, in corner order 0..3 (4..7 are the same at z+1).
-            const std::uint32_t r0 = rows[x * kSamples + y];
-            const std::uint32_t r1 = rows[(x + 1) * kSamples + y];
-            const std::uint32_t r2 = rows[(x + 1) * kSamples + y + 1];
-            const std::uint32_t r3 = rows[x * kSamples + y + 1];
-            const std::uint32_t any = r0 | r1 | r2 | r3;
-            const std::uint32_t all = r0 & r1 & r2 & r3;
-            // Cube z has an air corner when any row has air at z or z+1, and is all air when every row has.
-            std::uint32_t mixed = (any | (any >> 1)) & ~(all & (all >> 1)) & ((1u << kCubesPerAxis) - 1u);
-            if (mixed == 0) continue;
-            // Nibble z: corners 0..3 of cube z; the next nibble holds its corners 4..7.
-            const std::uint64_t faces = spread[x * kSamples + y] | (spread[(x + 1) * kSamples + y] << 1) |
-                                        (spread[(x + 1) * kSamples + y + 1] << 2) |
-                                        (spread[x * kSamples + y + 1] << 3);
-            const int rowBase = sampleIndex(x, y, 0);
-            while (mixed != 0) {
-                const int z = __builtin_ctz(mixed);
-                mixed &= mixed - 1;
-                const int base = rowBase + z;
-                if (!alive[base]) continue;
-                const ConfigurationSlots& row = slotTable[(faces >> (4 * z)) & 0xFFu];
-                const glm::ivec3 position(x, y, z);
-                std::uint32_t* const cubeWeld = weld + 3 * base;
-                float blue = 0.0f;
-                bool haveBlue = false;
-                for (int k = 0; k < row.count; ++k) {
-                    const std::uint32_t cached = cubeWeld[row.slot[k]];
-                    if ((cached >> 16) == generation) {
-                        indices[indexCount++] = cached & 0xFFFFu;
-                        continue;
-                    }
-                    const CubeEdge& e = kCubeEdges[row.edge[k]];
-                    // First time this lattice edge is met in this build: interpolate its crossing.
-                    const float da = density[base + e.offsetA];
-                    const float db = density[base + e.offsetB];
-                    // p + (q - p) * t + centre, with p and q the edge's corners: q - p is one along the
-                    // edge's axis and zero across it, so for a finite t the coordinates across the edge are
-                    // p's plus the centre's, exactly.
-                    const glm::vec3 p(position + glm::ivec3(e.ax, e.ay, e.az));
-                    glm::vec3 q = p;
-                    q[e.axis] += 1.0f;
-                    const float t = da == db ? surface : (surface - da) / (db - da);
-                    glm::vec3 vertex;
-                    if (t - t == 0.0f) {
-                        vertex = p + chunkCentre;
-                        vertex[e.axis] = (p[e.axis] + t) + chunkCentre[e.axis];
-                    } else {
-                        vertex = p + (q - p) * t + chunkCentre;
-                    }
-                    // A vertex that lands exactly on a sample corner is shared by every edge meeting there;
-                    // otherwise it belongs to its edge alone.
-                    std::uint32_t* slot = cubeWeld + e.slot;
-                    if (vertex == p + chunkCentre) {
-                        slot = weld + 3 * kSampleCount + base + e.offsetA;
-                    } else if (vertex == q + chunkCentre) {
-                        slot = weld + 3 * kSampleCount + base + e.offsetB;
-                    }
-                    std::uint32_t index;
-                    if (slot != cubeWeld + e.slot && (*slot >> 16) == generation) {
-                        index = *slot & 0xFFFFu;
-                    } else {
-                        // The temperature key depends on the cube alone: read once per cube.
-                        if (!haveBlue) {
-                            blue = gen ? gen->TemperatureAt(position + keyOffset) : 0.0f;
-                            haveBlue = true;
-                        }
-                        index = vertexCount++;
-                        vertices[index] = vertex;
-                        temperatures[index] = blue;
-                        *slot = stamp | index;
-                    }
-                    cubeWeld[e.slot] = stamp | index;
-                    indices[indexCount++] = index;
-                }
-            }
+    const std::uint32_t* cubes = mesher.vertexCubes();
+    std::uint32_t lastCube = ~0u;
+    float blue = 0.0f;
+    for (int v = 0; v < vertexCount; ++v) {
+        const std::uint32_t cube = cubes[v];
+        if (cube != lastCube) {
+            lastCube = cube;
+            const int c = static_cast<int>(cube);
+            const glm::ivec3 position(c / kStrideX, c / kStrideY % kSamples, c % kSamples);
+            blue = gen ? gen->TemperatureAt(position + keyOffset) : 0.0f;
         }
+        _vertTemperature[static_cast<std::size_t>(v)] = blue;
     }
-    _vertices.assign(vertices, vertices + vertexCount);
-    _vertTemperature.assign(temperatures, temperatures + vertexCount);
-    _triangles.assign(indices, indices + indexCount);
-    _vertsCount = static_cast<int>(vertexCount);
+    _vertsCount = vertexCount;
 }
 
 void VoxelChunk::SampleTerrain(int x, int y, int z) {

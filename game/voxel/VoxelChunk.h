@@ -147,8 +147,7 @@ class VoxelChunk : public wb::Component, public TerrainTarget {
 
     // Meshing.
     void ClearMeshData();
-    // Marches every cube that crosses the surface: rows of cubes with no sign change are skipped whole
-    // from per-row bit masks of the samples above the iso level.
+    // Marches the chunk with the shared mesher (ChunkMesher) and reads each new vertex's temperature.
     void MarchChunk(const WorldGenerator* gen);
     void SampleTerrain(int x, int y, int z);
     static int GetCubeConfiguration(const std::array<float, 8>& cube);
@@ -165,11 +164,6 @@ class VoxelChunk : public wb::Component, public TerrainTarget {
     // the next, so colours match across seams.
     glm::ivec3 TemperatureKey(const glm::ivec3& local) const;
 
-    // Vertex welding: one slot per sample corner and per grid edge (three per sample). The slots live in one
-    // table shared by every chunk (meshing runs one chunk at a time), stamped with a build generation so a
-    // build never has to clear them and stays in cache from one chunk to the next. An edge slot caches its
-    // crossing's vertex even when that vertex landed on a corner, so each crossing is interpolated once.
-    static constexpr int kWeldSlots = 4 * kSampleCount;
     std::vector<float> _vertTemperature;  // blue of each vertex, kept for repainting
 
     // Per-octant sums of an apocalypse.

@@ -107,8 +107,13 @@ bool GaussGun::Fire(const glm::vec3& hitPos, WeaponList& /*weaponSettings*/) {
     if (!planetHit) return false;
 
     const PlanetRef& planet = PlanetController::_currentPlanetStatic;
+    // The scene's gas giant, or the planet controller's when the gun was not given one.
+    GasGiantBody* body = gasGiant.get();
+    if (!body)
+        if (wb::GameObject* gasObject = PlanetController::_gasGiantObject.get())
+            body = gasObject->getComponent<GasGiantBody>();
     if (planet && planet->isGas())
-        if (auto* gas = dynamic_cast<GasGiantGaussTarget*>(gasGiant.get()))
+        if (auto* gas = dynamic_cast<GasGiantGaussTarget*>(body))
             gas->RemoveTerrainGauss(hitPos, linePoint, length, _damageRange, _amplitude, false, false);
     for (TerrainTarget* chunk : WeaponLinks::Terrain())
         chunk->RemoveTerrainGauss(hitPos, linePoint, length, _damageRange, _amplitude, _spawnDebris,

@@ -17,7 +17,9 @@ struct Taps : ::testing::Test {
     void TearDown() override { run("rm -rf '" + dir + "'"); }
 
     nlohmann::json play(const nlohmann::json& script, const std::string& args) {
-        std::string in = dir + "/input.json", out = dir + "/report.json";
+        // Each run its own data folder: stats.weaponsFired is a lifetime total.
+        std::string in = dir + "/input.json", out = dir + "/report.json",
+                    data = dir + "/data" + std::to_string(runs++);
         std::ofstream(in) << script.dump();
         // Each run keeps its own store: the shots counted are lifetime totals.
         const std::string data = dir + "/data" + std::to_string(runs++);

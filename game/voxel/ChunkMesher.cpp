@@ -1,0 +1,255 @@
+#include "game/voxel/ChunkMesher.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+
+#include "game/voxel/LookupTables.h"
+
+namespace {
+
+template <int N>
+struct Grid {
+    static constexpr int kStrideX = N * N;
+    static constexpr int kStrideY = N;
+    static constexpr int index(int x, int y, int z) { return x * kStrideX + y * kStrideY + z; }
+};
+
+// One cube edge as the mesher walks it: sample offsets of its two corners from the cube's first sample, its
+// weld slot relative to three times that sample (lower corner times three plus the axis), and the corner
+// positions within the cube.
+struct CubeEdge {
+    int offsetA, offsetB, slot;
+    int ax, ay, az, axis;
+};
+
+template <int N>
+constexpr CubeEdge cubeEdge(int e) {
+    const int* a = LookupTables::CornerTableInt[LookupTables::EdgeIndexes[e][0]];
+    const int* b = LookupTables::CornerTableInt[LookupTables::EdgeIndexes[e][1]];
+    const int axis = b[0] != a[0] ? 0 : (b[1] != a[1] ? 1 : 2);
+    return CubeEdge{Grid<N>::index(a[0], a[1], a[2]),
+                    Grid<N>::index(b[0], b[1], b[2]),
+                    3 * Grid<N>::index(a[0], a[1], a[2]) + axis,
+                    a[0],
+                    a[1],
+                    a[2],
+                    axis};
+}
+
+template <int N>
+constexpr std::array<CubeEdge, 12> kCubeEdges = {
+    cubeEdge<N>(0), cubeEdge<N>(1), cubeEdge<N>(2), cubeEdge<N>(3), cubeEdge<N>(4),  cubeEdge<N>(5),
+    cubeEdge<N>(6), cubeEdge<N>(7), cubeEdge<N>(8), cubeEdge<N>(9), cubeEdge<N>(10), cubeEdge<N>(11)};
+
+// Bit i of the index moved to bit 4i: spreads six bits of a sample row over six cube-configuration nibbles.
+constexpr std::array<std::uint32_t, 64> kSpread = [] {
+    std::array<std::uint32_t, 64> table{};
+    for (std::uint32_t v = 0; v < 64; ++v)
+        for (int i = 0; i < 6; ++i)
+            table[v] |= ((v >> i) & 1u) << (4 * i);
+    return table;
+}();
+
+// Bit z of a row at bit 4z (rows of up to 16 samples).
+template <int N>
+std::uint64_t spreadRow(std::uint32_t bits) {
+    std::uint64_t out = 0;
+    for (int k = 0; 6 * k < N; ++k)
+        out |= static_cast<std::uint64_t>(kSpread[(bits >> (6 * k)) & 63u]) << (24 * k);
+    return out;
+}
+
+// A row of the triangle table with each edge's weld-slot offset beside it, so a cube's cached crossings are
+// found with one load each.
+struct ConfigurationSlots {
+    std::array<std::int32_t, 15> slot;
+    std::array<std::uint8_t, 15> edge;
+    int count;
+};
+
+template <int N>
+const std::array<ConfigurationSlots, 256>& configurationSlots() {
+    static const std::array<ConfigurationSlots, 256> table = [] {
+        std::array<ConfigurationSlots, 256> t{};
+        for (int c = 0; c < 256; ++c) {
+            const LookupTables::Row& row = LookupTables::TriangleTable[static_cast<std::size_t>(c)];
+            t[c].count = row.size();
+            for (int k = 0; k < row.size(); ++k) {
+                t[c].edge[k] = static_cast<std::uint8_t>(row[k]);
+                t[c].slot[k] = kCubeEdges<N>[static_cast<std::size_t>(row[k])].slot;
+            }
+        }
+        return t;
+    }();
+    return table;
+}
+
+// One bit per sample, in storage order: set when the density is above the iso level (NaN is not).
+template <int N>
+void airMask(const float* density, std::uint64_t* bits) {
+    constexpr int kCount = N * N * N;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128 iso = _mm_set1_ps(0.5f);
+    for (; i + 16 <= kCount; i += 16) {
+        const int m = _mm_movemask_ps(_mm_cmpgt_ps(_mm_loadu_ps(density + i), iso)) |
+                      (_mm_movemask_ps(_mm_cmpgt_ps(_mm_loadu_ps(density + i + 4), iso)) << 4) |
+                      (_mm_movemask_ps(_mm_cmpgt_ps(_mm_loadu_ps(density + i + 8), iso)) << 8) |
+                      (_mm_movemask_ps(_mm_cmpgt_ps(_mm_loadu_ps(density + i + 12), iso)) << 12);
+        bits[i >> 6] |= static_cast<std::uint64_t>(m) << (i & 63);
+    }
+#endif
+    for (; i < kCount; ++i)
+        bits[i >> 6] |= static_cast<std::uint64_t>(density[i] > 0.5f) << (i & 63);
+}
+
+}  // namespace
+
+template <int N>
+ChunkMesher<N>::ChunkMesher()
+    : weld_(4 * kSampleCount, 0u), vertices_(kMaxVertices), cubes_(kMaxVertices), indices_(kMaxIndices) {
+    static_assert(N >= 2 && N <= 32, "rows of samples are kept in 32-bit masks");
+}
+
+template <int N>
+void ChunkMesher<N>::March(const float* density, const std::uint8_t* alive, const glm::vec3& offset,
+                           float surface) {
+    using G = Grid<N>;
+    generation_ = (generation_ + 1) & kGenerationMask;
+    if (generation_ == 0) {  // wrapped: old stamps could collide with the new generation
+        std::fill(weld_.begin(), weld_.end(), 0u);
+        generation_ = 1;
+    }
+    vertexCount_ = 0;
+    indexCount_ = 0;
+
+    // Bit z of rows[x * N + y]: sample (x, y, z) is above the iso level (air). Built from one bit per
+    // sample in storage order.
+    constexpr std::uint32_t kAllAir = static_cast<std::uint32_t>((std::uint64_t{1} << N) - 1u);
+    constexpr int kWords = (kSampleCount + 63) / 64;
+    std::array<std::uint64_t, kWords + 1> airBits{};
+    airMask<N>(density, airBits.data());
+    std::array<std::uint32_t, N * N> rows;
+    std::uint32_t anyAir = 0, allAir = kAllAir;
+    for (int r = 0; r < N * N; ++r) {
+        const int bit = r * N;
+        const int word = bit >> 6, shift = bit & 63;
+        std::uint64_t v = airBits[word] >> shift;
+        if (shift > 64 - N) v |= airBits[word + 1] << (64 - shift);
+        const std::uint32_t bits = static_cast<std::uint32_t>(v) & kAllAir;
+        rows[r] = bits;
+        anyAir |= bits;
+        allAir &= bits;
+    }
+    if (anyAir == 0 || allAir == kAllAir) return;  // no sign change anywhere: nothing to mesh
+
+    // Short rows: the four rows' bits spread into cube-configuration nibbles once per row.
+    constexpr bool kSpreadRows = N <= 16;
+    std::array<std::uint64_t, kSpreadRows ? N * N : 1> spread{};
+    if constexpr (kSpreadRows)
+        for (int r = 0; r < N * N; ++r)
+            spread[r] = spreadRow<N>(rows[r]);
+
+    std::uint32_t* const weld = weld_.data();
+    const std::uint32_t generation = generation_;
+    const std::uint32_t stamp = generation << kIndexBits;
+    glm::vec3* const vertices = vertices_.data();
+    std::uint32_t* const cubes = cubes_.data();
+    std::uint32_t* const indices = indices_.data();
+    std::uint32_t vertexCount = 0;
+    int indexCount = 0;
+    const std::array<ConfigurationSlots, 256>& slotTable = configurationSlots<N>();
+    const std::array<CubeEdge, 12>& cubeEdges = kCubeEdges<N>;
+
+    for (int x = 0; x < kCubesPerAxis; ++x) {
+        for (int y = 0; y < kCubesPerAxis; ++y) {
+            // The four sample rows around this row of cubes, in corner order 0..3 (4..7 are the same at z+1).
+            const std::uint32_t r0 = rows[x * N + y];
+            const std::uint32_t r1 = rows[(x + 1) * N + y];
+            const std::uint32_t r2 = rows[(x + 1) * N + y + 1];
+            const std::uint32_t r3 = rows[x * N + y + 1];
+            const std::uint32_t any = r0 | r1 | r2 | r3;
+            const std::uint32_t all = r0 & r1 & r2 & r3;
+            // Cube z has an air corner when any row has air at z or z+1, and is all air when every row has.
+            std::uint32_t mixed = (any | (any >> 1)) & ~(all & (all >> 1)) & ((1u << kCubesPerAxis) - 1u);
+            if (mixed == 0) continue;
+            // Nibble z: corners 0..3 of cube z; the next nibble holds its corners 4..7.
+            std::uint64_t faces = 0;
+            if constexpr (kSpreadRows)
+                faces = spread[x * N + y] | (spread[(x + 1) * N + y] << 1) |
+                        (spread[(x + 1) * N + y + 1] << 2) | (spread[x * N + y + 1] << 3);
+            const int rowBase = G::index(x, y, 0);
+            while (mixed != 0) {
+                const int z = __builtin_ctz(mixed);
+                mixed &= mixed - 1;
+                const int base = rowBase + z;
+                if (!alive[base]) continue;
+                std::uint32_t configuration;
+                if constexpr (kSpreadRows) {
+                    configuration = static_cast<std::uint32_t>((faces >> (4 * z)) & 0xFFu);
+                } else {
+                    const std::uint32_t lo = ((r0 >> z) & 1u) | (((r1 >> z) & 1u) << 1) |
+                                             (((r2 >> z) & 1u) << 2) | (((r3 >> z) & 1u) << 3);
+                    const std::uint32_t hi = ((r0 >> (z + 1)) & 1u) | (((r1 >> (z + 1)) & 1u) << 1) |
+                                             (((r2 >> (z + 1)) & 1u) << 2) | (((r3 >> (z + 1)) & 1u) << 3);
+                    configuration = lo | (hi << 4);
+                }
+                const ConfigurationSlots& row = slotTable[configuration];
+                const glm::ivec3 position(x, y, z);
+                std::uint32_t* const cubeWeld = weld + 3 * base;
+                for (int k = 0; k < row.count; ++k) {
+                    const std::uint32_t cached = cubeWeld[row.slot[k]];
+                    if ((cached >> kIndexBits) == generation) {
+                        indices[indexCount++] = cached & kIndexMask;
+                        continue;
+                    }
+                    const CubeEdge& e = cubeEdges[row.edge[k]];
+                    // First time this lattice edge is met in this build: interpolate its crossing.
+                    const float da = density[base + e.offsetA];
+                    const float db = density[base + e.offsetB];
+                    // p + (q - p) * t + offset, with p and q the edge's corners: q - p is one along the
+                    // edge's axis and zero across it, so for a finite t the coordinates across the edge are
+                    // p's plus the offset's, exactly.
+                    const glm::vec3 p(position + glm::ivec3(e.ax, e.ay, e.az));
+                    glm::vec3 q = p;
+                    q[e.axis] += 1.0f;
+                    const float t = da == db ? surface : (surface - da) / (db - da);
+                    glm::vec3 vertex;
+                    if (t - t == 0.0f) {
+                        vertex = p + offset;
+                        vertex[e.axis] = (p[e.axis] + t) + offset[e.axis];
+                    } else {
+                        vertex = p + (q - p) * t + offset;
+                    }
+                    // A vertex that lands exactly on a sample corner is shared by every edge meeting there;
+                    // otherwise it belongs to its edge alone.
+                    std::uint32_t* slot = cubeWeld + e.slot;
+                    if (vertex == p + offset) {
+                        slot = weld + 3 * kSampleCount + base + e.offsetA;
+                    } else if (vertex == q + offset) {
+                        slot = weld + 3 * kSampleCount + base + e.offsetB;
+                    }
+                    std::uint32_t index;
+                    if (slot != cubeWeld + e.slot && (*slot >> kIndexBits) == generation) {
+                        index = *slot & kIndexMask;
+                    } else {
+                        index = vertexCount++;
+                        vertices[index] = vertex;
+                        cubes[index] = static_cast<std::uint32_t>(base);
+                        *slot = stamp | index;
+                    }
+                    cubeWeld[e.slot] = stamp | index;
+                    indices[indexCount++] = index;
+                }
+            }
+        }
+    }
+    vertexCount_ = static_cast<int>(vertexCount);
+    indexCount_ = indexCount;
+}
+
+template class ChunkMesher<11>;
+template class ChunkMesher<31>;

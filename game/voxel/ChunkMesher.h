@@ -1,0 +1,67 @@
+// The marching-cubes mesher of every density grid in the game (the chunks, the gas giant, and next the
+// voxel asteroid and the solar bodies): one cubic grid of N x N x N samples (index x*N*N + y*N + z, low is
+// solid, high is air, a corner above 0.5 is air) marched with the shared LookupTables, each lattice-edge
+// crossing interpolated once and welded by slot (one per grid edge, one per sample corner for crossings
+// that land on a corner), rows of cubes with no sign change skipped whole. A cube whose first sample is not
+// alive produces nothing. The mesher keeps its scratch between builds (so one instance shared by grids of
+// the same size stays in cache); its output stays valid until the next March.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+/// Marching cubes over an N^3 sample grid; instantiated for the sizes the game meshes (11 and 31).
+template <int N>
+class ChunkMesher {
+  public:
+    /// Samples per axis.
+    static constexpr int kSamples = N;
+    /// Samples in the grid.
+    static constexpr int kSampleCount = N * N * N;
+    /// Cubes per axis.
+    static constexpr int kCubesPerAxis = N - 1;
+    /// Most vertices a build can make (one per grid edge).
+    static constexpr int kMaxVertices = 3 * kSampleCount;
+    /// Most indices a build can make (five triangles per cube).
+    static constexpr int kMaxIndices = 15 * kCubesPerAxis * kCubesPerAxis * kCubesPerAxis;
+
+    ChunkMesher();
+
+    /// Meshes `density` (kSampleCount values) where `alive` (kSampleCount flags, 0 = dead) allows; vertices
+    /// are the lattice positions plus `offset`; `surface` is the interpolation level of the crossings.
+    void March(const float* density, const std::uint8_t* alive, const glm::vec3& offset, float surface);
+
+    /// Vertices of the last build.
+    int vertexCount() const { return vertexCount_; }
+    /// Indices of the last build, three per triangle.
+    int indexCount() const { return indexCount_; }
+    /// The last build's vertices, world units (vertexCount() of them).
+    const glm::vec3* vertices() const { return vertices_.data(); }
+    /// The last build's triangle indices (indexCount() of them).
+    const std::uint32_t* indices() const { return indices_.data(); }
+    /// For each vertex of the last build, the index of the first sample of the cube that created it; the
+    /// vertices of one cube are consecutive.
+    const std::uint32_t* vertexCubes() const { return cubes_.data(); }
+
+  private:
+    // Weld slots, 3 per sample (its edges along x, y, z) then 1 per sample (its corner), each holding the
+    // build generation in the high bits and the vertex index in the low kIndexBits. Stamped rather than
+    // cleared, so a build touches only the slots it uses.
+    static constexpr int kIndexBits = kMaxVertices <= (1 << 16) ? 16 : 20;
+    static constexpr std::uint32_t kIndexMask = (1u << kIndexBits) - 1u;
+    static constexpr std::uint32_t kGenerationMask = (1u << (32 - kIndexBits)) - 1u;
+
+    std::vector<std::uint32_t> weld_;
+    std::uint32_t generation_ = 0;
+    std::vector<glm::vec3> vertices_;
+    std::vector<std::uint32_t> cubes_;
+    std::vector<std::uint32_t> indices_;
+    int vertexCount_ = 0;
+    int indexCount_ = 0;
+};
+
+extern template class ChunkMesher<11>;
+extern template class ChunkMesher<31>;

@@ -1,0 +1,135 @@
+// The shared mesher on the gas giant's 31^3 grid (long rows take their cube configurations straight from
+// the row bits, vertex indices run past 16 bits in the weld table) against a plain marching-cubes
+// reference: every cube in order, each crossing interpolated where it is met and welded by slot. Same
+// vertices, indices and creating cubes, bit for bit, on random fields with iso values, a sphere, and a
+// field with dead samples.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/Random.h"
+#include "game/voxel/ChunkMesher.h"
+#include "game/voxel/LookupTables.h"
+
+namespace {
+
+constexpr int kN = 31;
+using Mesher = ChunkMesher<kN>;
+
+int index(const glm::ivec3& p) {
+    return p.x * kN * kN + p.y * kN + p.z;
+}
+
+struct Plain {
+    std::vector<glm::vec3> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<std::uint32_t> cubes;
+};
+
+Plain plainMesh(const std::vector<float>& density, const std::vector<std::uint8_t>& alive,
+                const glm::vec3& offset) {
+    Plain out;
+    std::map<int, std::uint32_t> weld;
+    const int count = kN * kN * kN;
+    for (int x = 0; x < kN - 1; ++x)
+        for (int y = 0; y < kN - 1; ++y)
+            for (int z = 0; z < kN - 1; ++z) {
+                const glm::ivec3 position(x, y, z);
+                if (!alive[static_cast<std::size_t>(index(position))]) continue;
+                float cube[8];
+                int configuration = 0;
+                for (int i = 0; i < 8; ++i) {
+                    cube[i] =
+                        density[static_cast<std::size_t>(index(position + LookupTables::CornerTable[i]))];
+                    if (cube[i] > 0.5f) configuration |= 1 << i;
+                }
+                for (int edge : LookupTables::TriangleTable[configuration]) {
+                    const int a = LookupTables::EdgeIndexes[edge][0], b = LookupTables::EdgeIndexes[edge][1];
+                    const glm::ivec3 ca = position + LookupTables::CornerTable[a];
+                    const glm::ivec3 cb = position + LookupTables::CornerTable[b];
+                    const glm::vec3 p(ca), q(cb);
+                    const float t = cube[a] == cube[b] ? 0.5f : (0.5f - cube[a]) / (cube[b] - cube[a]);
+                    const glm::vec3 vertex = p + (q - p) * t + offset;
+                    int slot;
+                    if (vertex == p + offset) {
+                        slot = 3 * count + index(ca);
+                    } else if (vertex == q + offset) {
+                        slot = 3 * count + index(cb);
+                    } else {
+                        slot = 3 * index(ca) + (cb.x != ca.x ? 0 : (cb.y != ca.y ? 1 : 2));
+                    }
+                    auto found = weld.find(slot);
+                    if (found == weld.end()) {
+                        found = weld.emplace(slot, static_cast<std::uint32_t>(out.vertices.size())).first;
+                        out.vertices.push_back(vertex);
+                        out.cubes.push_back(static_cast<std::uint32_t>(index(position)));
+                    }
+                    out.indices.push_back(found->second);
+                }
+            }
+    return out;
+}
+
+void expectSame(Mesher& mesher, const std::vector<float>& density, const std::vector<std::uint8_t>& alive,
+                const glm::vec3& offset, const char* what) {
+    mesher.March(density.data(), alive.data(), offset, 0.5f);
+    const Plain plain = plainMesh(density, alive, offset);
+    ASSERT_EQ(mesher.vertexCount(), static_cast<int>(plain.vertices.size())) << what;
+    ASSERT_EQ(mesher.indexCount(), static_cast<int>(plain.indices.size())) << what;
+    for (int v = 0; v < mesher.vertexCount(); ++v) {
+        ASSERT_EQ(mesher.vertices()[v], plain.vertices[static_cast<std::size_t>(v)])
+            << what << " vertex " << v;
+        ASSERT_EQ(mesher.vertexCubes()[v], plain.cubes[static_cast<std::size_t>(v)])
+            << what << " vertex " << v;
+    }
+    for (int i = 0; i < mesher.indexCount(); ++i)
+        ASSERT_EQ(mesher.indices()[i], plain.indices[static_cast<std::size_t>(i)]) << what << " index " << i;
+}
+
+TEST(ChunkMesherTest, TheGasGiantGridMatchesThePlainReference) {
+    Mesher mesher;
+    const std::size_t count = static_cast<std::size_t>(kN) * kN * kN;
+    std::vector<std::uint8_t> alive(count, 1);
+    wb::Random::seed(5);
+
+    // Random values, a tenth of them exactly on the iso level.
+    std::vector<float> noise(count);
+    for (float& v : noise)
+        v = wb::Random::range(0, 10) == 0 ? 0.5f : wb::Random::range(0.0f, 1.0f);
+    expectSame(mesher, noise, alive, glm::vec3(-15.0f), "noise");
+
+    // A checkerboard crosses every grid edge: more vertices than 16-bit indices hold.
+    std::vector<float> checker(count);
+    for (int x = 0; x < kN; ++x)
+        for (int y = 0; y < kN; ++y)
+            for (int z = 0; z < kN; ++z)
+                checker[static_cast<std::size_t>(index({x, y, z}))] =
+                    (x + y + z) % 2 ? wb::Random::range(0.0f, 0.45f) : wb::Random::range(0.55f, 1.0f);
+    expectSame(mesher, checker, alive, glm::vec3(-15.0f), "checkerboard");
+    EXPECT_GT(mesher.vertexCount(), 65536);
+
+    // The gas giant's own sphere, then with a third of the samples dead.
+    std::vector<float> sphere(count);
+    for (int x = 0; x < kN; ++x)
+        for (int y = 0; y < kN; ++y)
+            for (int z = 0; z < kN; ++z)
+                sphere[static_cast<std::size_t>(index({x, y, z}))] =
+                    glm::length(glm::vec3(x - 15, y - 15, z - 15)) - 14.5f;
+    expectSame(mesher, sphere, alive, glm::vec3(-15.0f), "sphere");
+    for (std::size_t i = 0; i < count; i += 3)
+        alive[i] = 0;
+    expectSame(mesher, sphere, alive, glm::vec3(0.25f, -3.0f, 7.5f), "sphere with dead samples");
+
+    // A build after a larger one leaves nothing of it behind.
+    std::vector<float> air(count, 1.0f);
+    mesher.March(air.data(), alive.data(), glm::vec3(0.0f), 0.5f);
+    EXPECT_EQ(mesher.vertexCount(), 0);
+    EXPECT_EQ(mesher.indexCount(), 0);
+    expectSame(mesher, noise, alive, glm::vec3(1.0f), "noise again");
+}
+
+}  // namespace
