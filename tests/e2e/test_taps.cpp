@@ -21,8 +21,6 @@ struct Taps : ::testing::Test {
         std::string in = dir + "/input.json", out = dir + "/report.json",
                     data = dir + "/data" + std::to_string(runs++);
         std::ofstream(in) << script.dump();
-        // Each run keeps its own store: the shots counted are lifetime totals.
-        const std::string data = dir + "/data" + std::to_string(runs++);
         auto r = run(std::string("\"") + WB_EXE + "\" --headless --size 640x360 --no-render --data-dir '" +
                      data + "' --scene planet --planet Earth --weapon Asteroid --seed 3 --input '" + in +
                      "' --report '" + out + "' " + args);
