@@ -1,19 +1,25 @@
 // The planet HUD's rules: the population text table, the layouts and their real-time fades, leaving
 // the crosshair layout, the customisation button for weapons that cannot be customised, the weapon
-// menus' queue, and panels returning the game to normal speed.
+// menus' queue, panels returning the game to normal speed, and the layout on every screen shape and
+// text direction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Prefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Widgets.h"
 #include "game/control/InputController.h"
 #include "game/core/GameController.h"
 #include "game/core/MasterController.h"
+#include "game/ui/HudLayout.h"
+#include "game/ui/LocalisationController.h"
 #include "game/ui/PopulationText.h"
 #include "game/ui/ScaleTween.h"
 #include "game/ui/UI.h"
@@ -265,4 +271,88 @@ TEST_F(HudTest, OpeningAPanelInSlowMotionReturnsToNormalSpeed) {
         EXPECT_EQ(slowIcon->color, normal);
         EXPECT_EQ(HudPanelIndex::_panelIndex, panel) << "the value the weapon controller reads";
     }
+}
+
+// ---- Layout on screens of every shape ----
+
+namespace {
+
+class HudLayoutTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        wb::Time::reset();
+        wb::SceneManager::reset();
+        wb::Prefs::useMemory();
+        wb::SceneManager::registerScene("layout", [this](wb::Scene& s) {
+            localisation = &s.createObject("Localisation").addComponent<Orvane::LocalisationController>();
+            wb::GameObject& root = s.createObject("Hud");
+            canvas = &root.addComponent<wb::Canvas>();
+            layout = &root.addComponent<HudLayout>();
+            layout->canvas = canvas;
+            wb::GameObject& safe = s.createObject("Safe", &root.transform());
+            safe.addComponent<wb::SafeArea>();
+            corner = &s.createObject("Corner", &safe.transform());
+            wb::rectOf(*corner).sizeDelta = {2 * 96 + 12, 96};
+            for (const char* name : {"First", "Second"}) {
+                wb::GameObject& b = s.createObject(name, &corner->transform());
+                wb::rectOf(b).sizeDelta = {96, 96};
+                b.addComponent<wb::Image>();
+                items.push_back(&b);
+            }
+            layout->placements.push_back(
+                {wb::Ref<wb::RectTransform>(wb::rectOf(*corner)), {0, 1}, {24, -24}, {24, -24}});
+            HudLayout::Row row;
+            for (wb::GameObject* b : items)
+                row.items.emplace_back(wb::rectOf(*b));
+            layout->rows.push_back(row);
+        });
+    }
+    void TearDown() override {
+        wb::Screen::setSize(1280, 720);
+        wb::Screen::setSafeArea({});
+        wb::SceneManager::reset();
+        wb::Time::reset();
+    }
+    void show(int w, int h, wb::PixelRect safeArea = {}) {
+        wb::Screen::setSize(w, h);
+        wb::Screen::setSafeArea(safeArea);
+        if (!wb::SceneManager::activeScene()) {
+            ASSERT_TRUE(wb::SceneManager::loadSceneNow("layout"));
+        }
+        wb::SceneManager::tick(1.0f / 60);
+        wb::SceneManager::tick(1.0f / 60);
+    }
+    wb::Rect screenRect(int i) const { return wb::rectOf(*items[static_cast<std::size_t>(i)]).screenRect(); }
+
+    Orvane::LocalisationController* localisation = nullptr;
+    wb::Canvas* canvas = nullptr;
+    HudLayout* layout = nullptr;
+    wb::GameObject* corner = nullptr;
+    std::vector<wb::GameObject*> items;
+};
+
+}  // namespace
+
+TEST_F(HudLayoutTest, TheShorterSideIs1080UnitsAndGroupsKeepOutOfTheNotch) {
+    const struct { int w, h; } screens[] = {{1280, 720}, {2400, 1080}, {1080, 2400}, {1600, 1200}};
+    for (auto s : screens) {
+        show(s.w, s.h);
+        const float scale = canvas->scaleFactor();
+        EXPECT_FLOAT_EQ(scale, static_cast<float>(std::min(s.w, s.h)) / 1080.0f) << s.w << "x" << s.h;
+        EXPECT_NEAR(screenRect(0).width, 96.0f * scale, 0.01f) << "a fingertip on every screen";
+        EXPECT_NEAR(screenRect(0).x, 24.0f * scale, 0.01f);
+    }
+    // A notch along the left of a phone held sideways: the corner group moves past it.
+    show(2400, 1080, {120, 0, 2280, 1080});
+    EXPECT_NEAR(screenRect(0).x, 120.0f + 24.0f, 0.01f);
+}
+
+TEST_F(HudLayoutTest, RightToLeftTextMirrorsGroupsAndRows) {
+    show(1920, 1080);
+    ASSERT_LT(screenRect(0).x, screenRect(1).x);
+    localisation->RightToLeftLanguage = true;
+    show(1920, 1080);
+    EXPECT_NEAR(screenRect(0).x + screenRect(0).width, 1920.0f - 24.0f, 0.01f)
+        << "the first item sits in the right corner";
+    EXPECT_GT(screenRect(0).x, screenRect(1).x) << "rows run right to left";
 }
