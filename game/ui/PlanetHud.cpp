@@ -621,21 +621,21 @@ PlanetHud BuildPlanetHud(wb::Scene& scene, const PlanetHudSetup& setup) {
     auto& values = root.addComponent<CustomisationValues>();
     values.weaponController = wb::Ref<WeaponController>(wc);
     const std::size_t paletteSize = wc ? wc->_weaponColours.size() : 0;
-    struct WindowSpec {
+    struct WindowKind {
         const char* name;
         bool colour, speed, cluster;
     };
-    const WindowSpec specs[] = {{"Beam", true, false, false},
+    const WindowKind kinds[] = {{"Beam", true, false, false},
                                 {"Projectile", true, true, false},
                                 {"Cluster", false, false, true},
                                 {"Creature", false, true, false}};
-    for (const WindowSpec& spec : specs) {
-        const float swatchRows = spec.colour ? std::ceil(static_cast<float>(paletteSize) / 4.0f) : 0.0f;
+    for (const WindowKind& kind : kinds) {
+        const float swatchRows = kind.colour ? std::ceil(static_cast<float>(paletteSize) / 4.0f) : 0.0f;
         float height = Pad + 40 + G + Pad;
-        if (spec.colour) height += 32 + swatchRows * (B + G);
-        height += (32 + B + G) * (1 + (spec.speed ? 1 : 0) + (spec.cluster ? 1 : 0));
+        if (kind.colour) height += 32 + swatchRows * (B + G);
+        height += (32 + B + G) * (1 + (kind.speed ? 1 : 0) + (kind.cluster ? 1 : 0));
         const glm::vec2 size(4 * B + 3 * G + 2 * Pad, height);
-        wb::GameObject& window = kit.node(std::string("Customise ") + spec.name, safe, {0, 0});
+        wb::GameObject& window = kit.node(std::string("Customise ") + kind.name, safe, {0, 0});
         kit.place(window, {1, 0.5f}, {-(M + B + 16), 0});
         game::ui::makePanel(window);
         auto& contents = window.addComponent<ScaleTween>();
@@ -655,7 +655,7 @@ PlanetHud BuildPlanetHud(wb::Scene& scene, const PlanetHudSetup& setup) {
         values.titles.emplace_back(&title);
         elements.push_back(&title.gameObject());
         top -= 40 + G;
-        if (spec.colour) {
+        if (kind.colour) {
             wb::Text& caption = kit.text("ColourCaption", body, {420, 28}, kCaptionSize,
                                          game::ui::kTextColour, "CUSTOM_COLOUR");
             Kit::at(caption.gameObject(), {0.5f, 1}, {0, top}, {0.5f, 1});
@@ -691,7 +691,7 @@ PlanetHud BuildPlanetHud(wb::Scene& scene, const PlanetHudSetup& setup) {
                     top -= B + G;
                 }
             }
-            if (spec.name == std::string("Beam")) wc->_UIcolours = frames;
+            if (kind.name == std::string("Beam")) wc->_UIcolours = frames;
             values.swatchRows.push_back(frames);
         }
         auto addRow = [&](const char* key, const std::string& field, std::function<void(float)> change,
@@ -707,7 +707,7 @@ PlanetHud BuildPlanetHud(wb::Scene& scene, const PlanetHudSetup& setup) {
             elements.insert(elements.end(), row.elements.begin(), row.elements.end());
             return row;
         };
-        if (spec.cluster) {
+        if (kind.cluster) {
             ValueRow r = addRow(
                 "CUSTOM_CLUSTER", "cluster",
                 [wc](float d) {
@@ -718,7 +718,7 @@ PlanetHud BuildPlanetHud(wb::Scene& scene, const PlanetHudSetup& setup) {
             values.clusterButtons.emplace_back(r.down);
             values.clusterButtons.emplace_back(r.up);
         }
-        if (spec.speed) {
+        if (kind.speed) {
             ValueRow r = addRow(
                 "HUD_SPEED", "speed",
                 [wc](float d) {
