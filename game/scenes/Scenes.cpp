@@ -14,6 +14,9 @@ namespace game {
 
 wb::GameDescription describeGame() {
     wb::GameDescription g;
+    g.title = "Worldbreaker";
+    g.summary = "a planet-destruction sandbox";
+    g.command = "worldbreaker";
     g.registerScenes = [] {
         wb::SceneManager::registerScene("empty", buildEmptyScene);
         wb::SceneManager::registerScene("planet", buildPlanetScene);
