@@ -5,6 +5,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "game/ui/HudButton.h"
+#include "game/ui/SaveFailureNotice.h"
 #include "game/ui/UI.h"
 #include "game/ui/UIPlanet.h"
 #include "game/ui/UIWeaponMenu.h"
@@ -31,6 +32,10 @@ void RegisterHudProbes() {
         for (WindowTween* w : wb::SceneManager::findObjectsOfType<WindowTween>())
             if (w->CheckOpen()) open.push_back(w->gameObject().name());
         return open;
+    });
+    Probes::add("hud.saveNotice", []() -> nlohmann::json {
+        auto* notice = wb::SceneManager::findObjectOfType<SaveFailureNotice>();
+        return notice ? nlohmann::json(notice->Shown()) : nlohmann::json(nullptr);
     });
     Probes::add("hud.scale", []() -> nlohmann::json {
         UIPlanet* hud = UIPlanet::Control.get();

@@ -1,7 +1,8 @@
 // The planet HUD's report probes: "ui.buttons" (every button a player could press now, by stable name,
 // with its rectangle as [x, y, width, height] in 0..1 of the screen from the top left, the same
 // coordinates the runner's input files use), "hud.layout", "hud.menu" (the open weapon menu), "hud.panel",
-// "hud.windows" (the open windows) and "hud.scale" (screen pixels per canvas unit).
+// "hud.windows" (the open windows), "hud.saveNotice" (the failed-save banner shows) and "hud.scale" (screen
+// pixels per canvas unit).
 #pragma once
 
 /// Registers the HUD probes (they read null while no planet HUD exists).

@@ -37,6 +37,7 @@
 #include "game/ui/JoystickLook.h"
 #include "game/ui/LockedButtonLook.h"
 #include "game/ui/PressBlocker.h"
+#include "game/ui/SaveFailureNotice.h"
 #include "game/ui/ScaleTween.h"
 #include "game/ui/UI.h"
 #include "game/ui/UILocalisedText.h"
@@ -448,6 +449,18 @@ PlanetHud BuildPlanetHud(wb::Scene& scene, const PlanetHudSetup& setup) {
     auto& selectionText = counters.addComponent<HudSelectionText>();
     selectionText.text = wb::Ref<wb::Text>(&selection);
     selectionText.weaponController = wb::Ref<WeaponController>(wc);
+
+    // A save that failed says so under the counters; a tap puts the word away.
+    wb::Button& notice = kit.buttonBase("SaveFailed", safe, {620, B}, "notice.save");
+    kit.place(notice.gameObject(), {0.5f, 1}, {0, -(M + 132 + 12)}, {0, -(M + B + 16 + 132 + 12)});
+    game::ui::PaintImage(imageOf(notice), wb::Color::hex(0x7F1D1D, 0.92f));
+    wb::Text& noticeText = kit.text("Text", notice.gameObject(), {580, B - 16}, kBodySize,
+                                    game::ui::kTextColour, "HUD_SAVE_FAILED");
+    (void)noticeText;
+    auto& saveNotice = root.addComponent<SaveFailureNotice>();
+    saveNotice.banner = wb::Ref<wb::GameObject>(&notice.gameObject());
+    notice.onClick.add([&saveNotice] { saveNotice.Dismiss(); });
+    notice.gameObject().setActive(false);
 
     // ---- Left: planets, reset, create ----
     wb::GameObject& left = kit.node("PlanetColumn", safe, {B, 3 * B + 2 * G});

@@ -1,7 +1,7 @@
 // The planet HUD's rules: the population text table, the layouts and their real-time fades, leaving
 // the crosshair layout, the customisation button for weapons that cannot be customised, the weapon
-// menus' queue, panels returning the game to normal speed, and the layout on every screen shape and
-// text direction.
+// menus' queue, panels returning the game to normal speed, the layout on every screen shape and
+// text direction, and the failed-save banner.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Prefs.h"
+#include "engine/platform/SaveNotice.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Widgets.h"
@@ -21,6 +22,7 @@
 #include "game/ui/HudLayout.h"
 #include "game/ui/LocalisationController.h"
 #include "game/ui/PopulationText.h"
+#include "game/ui/SaveFailureNotice.h"
 #include "game/ui/ScaleTween.h"
 #include "game/ui/UI.h"
 #include "game/ui/UIPlanet.h"
@@ -355,4 +357,36 @@ TEST_F(HudLayoutTest, RightToLeftTextMirrorsGroupsAndRows) {
     EXPECT_NEAR(screenRect(0).x + screenRect(0).width, 1920.0f - 24.0f, 0.01f)
         << "the first item sits in the right corner";
     EXPECT_GT(screenRect(0).x, screenRect(1).x) << "rows run right to left";
+}
+
+TEST(SaveFailureNoticeTest, ShowsWhileSavesFailUntilPutAwayOrASaveSucceeds) {
+    wb::SceneManager::reset();
+    wb::SaveNotice::reset();
+    SaveFailureNotice* notice = nullptr;
+    wb::GameObject* banner = nullptr;
+    wb::SceneManager::registerScene("notice", [&](wb::Scene& s) {
+        wb::GameObject& hud = s.createObject("Hud");
+        notice = &hud.addComponent<SaveFailureNotice>();
+        banner = &s.createObject("Banner", &hud.transform());
+        banner->setActive(false);
+        notice->banner = banner;
+    });
+    ASSERT_TRUE(wb::SceneManager::loadSceneNow("notice"));
+    auto frame = [] { wb::SceneManager::tick(1.0f / 60); };
+    frame();
+    EXPECT_FALSE(notice->Shown());
+    wb::SaveNotice::reportFailure("settings store is read-only");
+    frame();
+    EXPECT_TRUE(notice->Shown());
+    notice->Dismiss();
+    frame();
+    EXPECT_FALSE(notice->Shown()) << "put away by the player";
+    wb::SaveNotice::reportFailure("settings store is read-only");
+    frame();
+    EXPECT_TRUE(notice->Shown()) << "a later failure brings it back";
+    wb::SaveNotice::reportSuccess();
+    frame();
+    EXPECT_FALSE(notice->Shown()) << "a save that reached the disk takes it down";
+    wb::SceneManager::reset();
+    wb::SaveNotice::reset();
 }
