@@ -475,7 +475,7 @@ PlanetHud BuildPlanetHud(wb::Scene& scene, const PlanetHudSetup& setup) {
         click();
     });
     Kit::at(resetButton.gameObject(), {0.5f, 0.5f}, {0, 0}, {0.5f, 0.5f});
-    wb::Button& createButton = kit.iconButton("Create", left, {B, B}, "planet.custom", "create", [&uiPlanet] {
+    wb::Button& createButton = kit.iconButton("Create", left, {B, B}, "tool.raise", "create", [&uiPlanet] {
         uiPlanet.SetCreateUI();
         uiPlanet.ButtonClickAudio();
     });

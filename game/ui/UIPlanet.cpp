@@ -228,8 +228,11 @@ void UIPlanet::finish(UILayout layout) {
 void UIPlanet::SetCreateUI() {
     _createPlanetUIEnabled = !_createPlanetUIEnabled;
     game::ui::HighlightButton(imageOf(_createUI.get()), _createPlanetUIEnabled);
-    if (wb::GameObject* panel = _createPlanetUI.get()) panel->setActive(_createPlanetUIEnabled);
-    if (wb::GameObject* counters = _populationObject.get()) counters->setActive(!_createPlanetUIEnabled);
+    // The counters make room for the creator's panel; with no panel to show they stay.
+    wb::GameObject* panel = _createPlanetUI.get();
+    if (panel) panel->setActive(_createPlanetUIEnabled);
+    if (wb::GameObject* counters = _populationObject.get())
+        counters->setActive(!(_createPlanetUIEnabled && panel));
 }
 
 void UIPlanet::ForceSetCreateUIState(bool state) {

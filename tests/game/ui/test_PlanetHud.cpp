@@ -390,3 +390,32 @@ TEST(SaveFailureNoticeTest, ShowsWhileSavesFailUntilPutAwayOrASaveSucceeds) {
     wb::SceneManager::reset();
     wb::SaveNotice::reset();
 }
+
+TEST_F(HudTest, TheCustomPlanetOpensTheCreatePanelAndEveryOtherPlanetClosesIt) {
+    wb::Scene& s = hud->scene();
+    wb::GameObject& create = s.createObject("Create");
+    create.addComponent<wb::Image>();
+    hud->_createUI = &create.addComponent<wb::CanvasGroup>();
+    wb::GameObject& counters = s.createObject("Counters");
+    hud->_populationObject = &counters;
+
+    hud->ForceSetCreateUIState(false);  // the custom planet, before the creator's panel exists
+    EXPECT_FLOAT_EQ(create.transform().localScale().x, 1.0f);
+    EXPECT_TRUE(hud->_createPlanetUIEnabled);
+    EXPECT_TRUE(counters.activeSelf()) << "with no panel to show the counters stay";
+
+    wb::GameObject& panel = s.createObject("CreatorPanel");
+    hud->_createPlanetUI = &panel;
+    hud->ForceSetCreateUIState(false);
+    EXPECT_TRUE(panel.activeSelf());
+    EXPECT_FALSE(counters.activeSelf());
+    hud->SetCreateUI();  // the create button closes it
+    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_TRUE(counters.activeSelf());
+
+    hud->ForceSetCreateUIState(true);  // any other planet
+    EXPECT_FLOAT_EQ(create.transform().localScale().x, 0.0f);
+    EXPECT_FALSE(hud->_createPlanetUIEnabled);
+    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_TRUE(counters.activeSelf());
+}
