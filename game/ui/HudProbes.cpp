@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "game/ui/HudButton.h"
 #include "game/ui/SaveFailureNotice.h"
 #include "game/ui/UI.h"
@@ -32,6 +33,19 @@ void RegisterHudProbes() {
         for (WindowTween* w : wb::SceneManager::findObjectsOfType<WindowTween>())
             if (w->CheckOpen()) open.push_back(w->gameObject().name());
         return open;
+    });
+    Probes::add("hud.highlights", []() -> nlohmann::json {
+        UIPlanet* hud = UIPlanet::Control.get();
+        if (!hud) return nullptr;
+        // The stable name of the button an image belongs to, or null.
+        auto nameOf = [](const wb::Image* image) -> nlohmann::json {
+            const HudButton* b = image ? image->gameObject().getComponent<HudButton>() : nullptr;
+            return b ? nlohmann::json(b->hudName) : nlohmann::json(nullptr);
+        };
+        auto* menu = wb::SceneManager::findObjectOfType<UIWeaponMenu>();
+        return {{"weapon", nameOf(menu ? menu->_currentWeaponImage.get() : nullptr)},
+                {"planet", nameOf(hud->_selectedPlanet.get())},
+                {"speed", nameOf(hud->_currentSpeedImage.get())}};
     });
     Probes::add("hud.saveNotice", []() -> nlohmann::json {
         auto* notice = wb::SceneManager::findObjectOfType<SaveFailureNotice>();

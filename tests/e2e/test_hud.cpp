@@ -100,6 +100,29 @@ TEST_F(Hud, TapsOnTheReportedButtonsDriveTheGameAndNeverFire) {
     EXPECT_FALSE(shoot["ui.buttons"].contains("layout.hide"));
 }
 
+TEST_F(Hud, KeysAndButtonsKeepTheHighlightsInStep) {
+    auto key = [](nlohmann::json& script, int frame, int scancode) {
+        script.push_back({{"frame", frame}, {"type", "key"}, {"x", scancode}, {"y", 1}});
+        script.push_back({{"frame", frame + 1}, {"type", "key"}, {"x", scancode}, {"y", 0}});
+    };
+    nlohmann::json script = nlohmann::json::array();
+    key(script, 20, 31);  // 2: the second weapon
+    key(script, 30, 48);  // ]: the next planet
+    auto keyed = play(script, "--frames 60 --planet Earth");
+    EXPECT_EQ(keyed["weapon.selected"], "FreezeRay");
+    EXPECT_EQ(keyed["hud.highlights"]["weapon"], "weapon.FreezeRay");
+    EXPECT_EQ(keyed["planet.name"], "Cinder");
+    EXPECT_EQ(keyed["hud.highlights"]["planet"], "planet.Cinder");
+    EXPECT_TRUE(keyed["hud.highlights"]["speed"].is_null()) << "normal speed";
+
+    // A slow-motion press lights its button; opening a panel returns to normal speed and the light goes.
+    auto slow = tapThrough({{20, "speed.0.25"}}, 40, "--planet Earth");
+    EXPECT_EQ(slow["hud.highlights"]["speed"], "speed.0.25");
+    auto panel = tapThrough({{20, "speed.0.25"}, {40, "planets"}}, 60, "--planet Earth");
+    EXPECT_FLOAT_EQ(panel["time.scale"].get<float>(), 1.0f);
+    EXPECT_TRUE(panel["hud.highlights"]["speed"].is_null());
+}
+
 TEST_F(Hud, EscapeOpensTheMenuAndTheScrimClosesIt) {
     nlohmann::json script = nlohmann::json::array({{{"frame", 20}, {"type", "key"}, {"x", 41}, {"y", 1}},
                                                    {{"frame", 21}, {"type", "key"}, {"x", 41}, {"y", 0}}});
