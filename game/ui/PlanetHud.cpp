@@ -849,7 +849,8 @@ PlanetHud BuildPlanetHud(wb::Scene& scene, const PlanetHudSetup& setup) {
                                              "BACK", "secret.back", [&ui] { ui.SetPanel(UI::Planets); });
     Kit::at(secretBack.gameObject(), {0.5f, 0}, {0, Pad}, {0.5f, 0});
 
-    // The in-game menu: what a player reaches from the menu button or Escape.
+    // The in-game menu: what a player reaches from the menu button or Escape. The open panel outlives
+    // the scene, so a scene change closes the menu first and the way back finds the planet free.
     struct MenuItem {
         const char* icon;
         const char* key;
@@ -866,8 +867,17 @@ PlanetHud BuildPlanetHud(wb::Scene& scene, const PlanetHudSetup& setup) {
              uiPlanet.ShowAchievements();
          },
          static_cast<bool>(setup.achievementsWindow)},
-        {"hud.back", "MAIN_MENU", "menu.main", [&uiPlanet] { uiPlanet.LoadScene("menu"); }, hasMenuScene},
-        {"planet.ringed", "MENU_SOLAR_SYSTEM", "menu.solar", [&uiPlanet] { uiPlanet.LoadScene("solar"); },
+        {"hud.back", "MAIN_MENU", "menu.main",
+         [&uiPlanet, &ui] {
+             ui.SetPanel(UI::None);
+             uiPlanet.LoadScene("menu");
+         },
+         hasMenuScene},
+        {"planet.ringed", "MENU_SOLAR_SYSTEM", "menu.solar",
+         [&uiPlanet, &ui] {
+             ui.SetPanel(UI::None);
+             uiPlanet.LoadScene("solar");
+         },
          hasSolarScene},
         {"hud.info", "PRIVACY_POLICY", "menu.privacy", [&ui] { ui.OnButtonPressPrivacy(); },
          !links.privacy.empty()},

@@ -137,6 +137,24 @@ TEST_F(Hud, EscapeOpensTheMenuAndTheScrimClosesIt) {
     EXPECT_EQ(closed["stats.weaponsFired"], 0);
 }
 
+TEST_F(Hud, TheMenuLeadsToTheSolarSystemAndEscapeBackToAFreePlanet) {
+    const std::string args = "--planet Earth --weapon Laser";
+    auto menu = tapThrough({{20, "menu"}}, 60, args);
+    if (!menu["ui.buttons"].contains("menu.solar")) GTEST_SKIP() << "this build has no solar scene";
+    nlohmann::json script = nlohmann::json::array();
+    tap(script, 20, play(nlohmann::json::array(), "--frames 20 " + args), "menu");
+    tap(script, 60, menu, "menu.solar");
+    auto solar = play(script, "--frames 240 " + args);
+    EXPECT_TRUE(solar["solar.bodies"].is_number()) << "the solar system is on screen";
+    EXPECT_TRUE(solar["ui.buttons"].empty()) << "the planet HUD went with its scene";
+    script.push_back({{"frame", 260}, {"type", "key"}, {"x", 41}, {"y", 1}});
+    script.push_back({{"frame", 261}, {"type", "key"}, {"x", 41}, {"y", 0}});
+    auto back = play(script, "--frames 420 " + args);
+    EXPECT_EQ(back["planet.name"], "Earth");
+    EXPECT_EQ(back["hud.panel"], "none") << "the menu closed on the way out, so the planet can be fired at";
+    EXPECT_TRUE(back["ui.buttons"].contains("menu.missiles"));
+}
+
 TEST_F(Hud, EveryScreenShapeKeepsTheButtonsOnScreenLargeAndApart) {
     for (const char* size : {"1280x720", "2400x1080", "1080x2400", "1600x1200"}) {
         const std::string args = std::string("--size ") + size + " --planet Earth --weapon Laser";
