@@ -454,9 +454,7 @@ PlanetHud BuildPlanetHud(wb::Scene& scene, const PlanetHudSetup& setup) {
     wb::Button& notice = kit.buttonBase("SaveFailed", safe, {620, B}, "notice.save");
     kit.place(notice.gameObject(), {0.5f, 1}, {0, -(M + 132 + 12)}, {0, -(M + B + 16 + 132 + 12)});
     game::ui::PaintImage(imageOf(notice), wb::Color::hex(0x7F1D1D, 0.92f));
-    wb::Text& noticeText = kit.text("Text", notice.gameObject(), {580, B - 16}, kBodySize,
-                                    game::ui::kTextColour, "HUD_SAVE_FAILED");
-    (void)noticeText;
+    kit.text("Text", notice.gameObject(), {580, B - 16}, kBodySize, game::ui::kTextColour, "HUD_SAVE_FAILED");
     auto& saveNotice = root.addComponent<SaveFailureNotice>();
     saveNotice.banner = wb::Ref<wb::GameObject>(&notice.gameObject());
     notice.onClick.add([&saveNotice] { saveNotice.Dismiss(); });
@@ -998,8 +996,7 @@ PlanetHud BuildPlanetHud(wb::Scene& scene, const PlanetHudSetup& setup) {
     fireButton.targetGraphic = wb::Ref<wb::Graphic>(&fireImage);
     fireButton.setBaseColor(fireImage.color);
     fire.addComponent<HudButton>().hudName = "shoot.fire";
-    wb::Text& fireLabel = kit.text("Label", fire, {180, 60}, kTitleSize, game::ui::kTextColour, "HUD_FIRE");
-    (void)fireLabel;
+    kit.text("Label", fire, {180, 60}, kTitleSize, game::ui::kTextColour, "HUD_FIRE");
     fireButton.onHold.add([](bool held) {
         if (InputController* input = InputController::Control.get()) input->HoldFire(held);
     });
