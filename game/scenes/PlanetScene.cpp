@@ -43,6 +43,7 @@
 #include "game/progress/UISecretPlanet.h"
 #include "game/progress/UISecretPlanets.h"
 #include "game/scenes/PhysicsLinks.h"
+#include "game/scenes/StateHash.h"
 #include "game/ui/HudProbes.h"
 #include "game/ui/LocalisationController.h"
 #include "game/ui/PlanetHud.h"
@@ -194,7 +195,9 @@ void buildPlanetScene(wb::Scene& scene) {
     ScreenTransition::create(scene);
 
     wb::RenderSystem& rs = scene.system<wb::RenderSystem>();
-    rs.setSkybox(wb::Starfield::generate());
+    wb::StarfieldSettings sky;
+    sky.faceSize = Graphics::StarfieldFaceSize();
+    rs.setSkybox(wb::Starfield::generate(sky));
     rs.setAmbientColor(wb::Color(0.08f, 0.1f, 0.15f));
 
     // The sun: from the upper left and slightly behind the camera's shoulder.
@@ -481,6 +484,7 @@ void registerPlanetProbes() {
     });
     Probes::add("graphics.level", [] { return Graphics::_graphicsLevel; });
     Probes::add("weapon.index", [] { return WeaponController::_weaponIndex; });
+    Probes::add("state.hash", [] { return planetStateHash(); });
     // Lifetime progress: the totals record, the stored level and the experience gathered in all levels.
     Probes::add("stats.weaponsFired", [] { return AchievementsController::Achievements.WeaponsFired; });
     Probes::add("stats.planetsDestroyed",

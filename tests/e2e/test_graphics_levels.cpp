@@ -24,8 +24,9 @@ struct GraphicsLevels : ::testing::Test {
     void SetUp() override { dir = wbtest::makeTempDir("wb-graphics"); }
     void TearDown() override { run("rm -rf '" + dir + "'"); }
 
-    // The last frame (PNG bytes) after pressing G `steps` times from a first start (level 2), and the
-    // level the game reports.
+    // The last frame (PNG bytes) after pressing G `steps` times from a first start, the level the game
+    // reports, and where the graphics button is. A first start is at level 2 on an ES 3 device, at 0 on a
+    // software renderer.
     struct Frame {
         std::string png;
         int level = -1;
@@ -84,14 +85,19 @@ struct GraphicsLevels : ::testing::Test {
 }  // namespace
 
 TEST_F(GraphicsLevels, EachLevelDrawsAsItsRenderSettingsSay) {
-    Frame two = frameAfter(0), three = frameAfter(1), zero = frameAfter(2), one = frameAfter(3);
-    ASSERT_EQ(two.level, 2);
-    ASSERT_EQ(three.level, 3);
-    ASSERT_EQ(zero.level, 0);
-    ASSERT_EQ(one.level, 1);
-    ASSERT_FALSE(two.png.empty());
-    EXPECT_FALSE(sameOutsidePips(three, two)) << "full scale against three quarters";
-    EXPECT_FALSE(sameOutsidePips(one, two)) << "the low profile at half scale against the high one";
-    EXPECT_TRUE(sameOutsidePips(zero, one)) << "levels 0 and 1 share every render setting";
-    EXPECT_NE(zero.png, one.png) << "the HUD's pips tell them apart";
+    // Four presses pass every level once, from wherever the first start put it.
+    Frame frame[4];
+    int first = -1;
+    for (int steps = 0; steps < 4; ++steps) {
+        Frame f = frameAfter(steps);
+        if (steps == 0) first = f.level;
+        ASSERT_GE(first, 0);
+        ASSERT_EQ(f.level, (first + steps) % 4) << "after " << steps << " presses";
+        ASSERT_FALSE(f.png.empty());
+        frame[f.level] = f;
+    }
+    EXPECT_FALSE(sameOutsidePips(frame[3], frame[2])) << "full scale against three quarters";
+    EXPECT_FALSE(sameOutsidePips(frame[1], frame[2])) << "the low profile at half scale against the high one";
+    EXPECT_TRUE(sameOutsidePips(frame[0], frame[1])) << "levels 0 and 1 share every render setting";
+    EXPECT_NE(frame[0].png, frame[1].png) << "the HUD's pips tell them apart";
 }
