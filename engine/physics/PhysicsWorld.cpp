@@ -1136,6 +1136,12 @@ int PhysicsWorld::overlap(const void* shapePtr, const glm::vec3& centre, const g
             if (shapeTouches(query, qt, *c->shape_, ct)) found.push_back(c);
         }
     }
+    // The broadphase hands candidates over in its tree's order, which follows where bodies were put
+    // in memory; callers sum and carve in the order they get, so give them one that a seeded run repeats.
+    std::sort(found.begin(), found.end(), [](const Collider* a, const Collider* b) {
+        const ObjectId ia = a->id(), ib = b->id();
+        return ia.slot != ib.slot ? ia.slot < ib.slot : ia.gen < ib.gen;
+    });
     if (all) return static_cast<int>(found.size());
     int n = std::min(capacity, static_cast<int>(found.size()));
     if (results && n > 0) std::copy(found.begin(), found.begin() + n, results);
