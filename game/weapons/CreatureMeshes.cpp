@@ -22,8 +22,8 @@ constexpr float kPi = 3.14159265f;
 // Skin colours: chitin, belly, the worm's glow; the arms' skin, suckers and markings.
 const glm::vec4 kChitin(0.32f, 0.1f, 0.2f, 1.0f);
 const glm::vec4 kChitinEdge(0.55f, 0.22f, 0.3f, 1.0f);
-const glm::vec4 kBelly(0.78f, 0.62f, 0.46f, 1.0f);
-const glm::vec4 kWormGlow(0.35f, 1.0f, 0.6f, 0.15f);
+const glm::vec4 kBelly(0.5f, 0.36f, 0.3f, 1.0f);
+const glm::vec4 kWormGlow(0.3f, 0.9f, 0.55f, 0.35f);
 const glm::vec4 kMaw(1.0f, 0.45f, 0.1f, 0.0f);
 const glm::vec4 kEye(1.0f, 0.9f, 0.25f, 0.0f);
 const glm::vec4 kFang(0.92f, 0.88f, 0.78f, 1.0f);
@@ -133,7 +133,7 @@ std::vector<SmoothBuilder::Ring> straightRings(float z0, float z1, int count,
 // Chitin on the back (+Y), the pale belly underneath, with a soft edge between them.
 glm::vec4 wormSkin(float angle, float plate) {
     const float up = std::sin(angle);  // +1 on the back, -1 on the belly
-    const float back = std::clamp(up * 2.0f + 0.6f, 0.0f, 1.0f);
+    const float back = std::clamp(up * 2.0f + 1.3f, 0.0f, 1.0f);
     const glm::vec4 shell = kChitin + (kChitinEdge - kChitin) * plate;
     return kBelly + (shell - kBelly) * back;
 }
@@ -158,7 +158,7 @@ std::shared_ptr<wb::Mesh> wormSegment() {
                 glm::vec4 c = wormSkin(angle, plate);
                 // A glowing spot on each flank at the middle of the segment.
                 const float side = std::abs(std::cos(angle));
-                if (side > 0.92f && std::abs(along - 0.5f) < 0.12f) c = kWormGlow;
+                if (side > 0.97f && std::abs(along - 0.5f) < 0.07f) c = kWormGlow;
                 return c;
             },
             [](float, float angle) { return 0.05f * std::max(0.0f, std::sin(angle * 4.0f)); });
