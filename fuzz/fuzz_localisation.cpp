@@ -1,7 +1,8 @@
 // The localisation controller reading a language's table from arbitrary bytes, the way the game does:
 // the bytes are written as the English table of a scratch assets folder and loaded through the
 // controller. An accepted table is exactly the JSON object of strings the bytes hold and answers every
-// key; a refused one leaves the current table and language as they were.
+// key; a refused one leaves the current table and language as they were (the reading direction is
+// the requested language's either way).
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
@@ -47,8 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     c.RightToLeftLanguage = true;
 
     if (!c.SetLocalisation(Language::English)) {
+        // The reading direction follows the language asked for, even when its table is refused.
         if (c.localisedTexts.size() != 1 || c.localisedTexts.at("SENTINEL") != "kept" ||
-            c.currentLanguage != Language::Hebrew || !c.RightToLeftLanguage)
+            c.currentLanguage != Language::Hebrew || c.RightToLeftLanguage)
             std::abort();
         return 0;
     }

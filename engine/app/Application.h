@@ -18,6 +18,9 @@ struct Selection {
 
 /// What the game tells the engine about itself.
 struct GameDescription {
+    std::string title;                     ///< the game's name: window title, data folder, --help
+    std::string summary;                   ///< what the game is, in a few words for --help
+    std::string command;                   ///< the executable's name, used in messages and --help
     std::function<void()> registerScenes;  ///< registers every scene recipe
     std::string firstScene;                ///< the scene a player starts in
     std::vector<Selection> selections;     ///< runner selections
@@ -39,7 +42,16 @@ class LaunchOptions {
     static void set(const CommandLine& cl);
 };
 
-/// Runs the game; returns the process exit code (0 fine, 1 failure, 2 bad command line or names).
+/// Exit codes of runApplication.
+enum ExitCode : int {
+    kExitOk = 0,            ///< the run finished
+    kExitFailure = 1,       ///< no window, or the screenshot or report could not be written
+    kExitBadLaunch = 2,     ///< a bad command line, scene or selection name, or input file
+    kExitAssetsFailed = 3,  ///< a headless run finished, but game data failed to load
+};
+
+/// Runs the game in frame order (check the launch, open the device, then pump events and run one
+/// frame until done, then shut down); returns one of ExitCode.
 int runApplication(int argc, const char* const* argv, const GameDescription& game);
 
 }  // namespace wb

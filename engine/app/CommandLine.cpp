@@ -2,10 +2,15 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 
 namespace wb {
 namespace {
+
+// One frame at 8192x8192 already takes over 250 MB of pixels; larger asks are refused, not tried.
+constexpr long kMaxSide = 8192;
+constexpr unsigned long long kMaxFrames = 100000000ULL;
 
 bool parseSize(const std::string& s, int& w, int& h) {
     auto x = s.find('x');
@@ -15,7 +20,7 @@ bool parseSize(const std::string& s, int& w, int& h) {
     if (end != s.c_str() + x) return false;
     long b = std::strtol(s.c_str() + x + 1, &end, 10);
     if (*end != '\0') return false;
-    if (a < 16 || b < 16 || a > 16384 || b > 16384) return false;
+    if (a < 16 || b < 16 || a > kMaxSide || b > kMaxSide) return false;
     w = static_cast<int>(a);
     h = static_cast<int>(b);
     return true;
@@ -55,7 +60,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv,
         else if (a == "--size") {
             std::string v = value("WxH");
             if (!v.empty() && !parseSize(v, c.width, c.height))
-                fail("--size wants WxH, for example 1280x720");
+                fail(fmt::format("--size wants WxH from 16 to {}, for example 1280x720", kMaxSide));
         } else if (a == "--data-dir")
             c.dataDir = value("a folder");
         else if (a == "--scene")
@@ -71,13 +76,16 @@ CommandLine parseCommandLine(int argc, const char* const* argv,
         else if (a == "--frames" || a == "--seed" || a == "--shader-level") {
             std::string v = value("a number");
             char* end = nullptr;
+            errno = 0;
             unsigned long long n = std::strtoull(v.c_str(), &end, 10);
             if (v.empty() || *end != '\0' || v[0] == '-') {
                 fail(a + " wants a whole number");
                 continue;
             }
-            if (a == "--frames")
-                c.frames = static_cast<int>(std::min<unsigned long long>(n, 100000000ULL));
+            if (a == "--frames" && (n > kMaxFrames || errno == ERANGE)) {
+                fail(fmt::format("--frames wants at most {}", kMaxFrames));
+            } else if (a == "--frames")
+                c.frames = static_cast<int>(n);
             else if (a == "--seed")
                 c.seed = n;
             else
@@ -98,48 +106,59 @@ CommandLine parseCommandLine(int argc, const char* const* argv,
             fail("unknown option " + a + " (see --help)");
         }
     }
+    // Nothing is drawn without rendering, so there would be no picture to write.
+    if (c.noRender && !c.screenshot.empty()) fail("--screenshot needs rendering; drop --no-render");
     return c;
 }
 
-std::string commandLineHelp(const std::vector<std::string>& selectionNames) {
+std::string commandLineHelp(const HelpNames& names, const std::vector<std::string>& selectionNames) {
     std::string sel;
     for (auto& s : selectionNames)
         sel += fmt::format(" [--{} NAME]", s);
+    std::string lists;
+    for (std::size_t i = 0; i < selectionNames.size(); ++i)
+        lists += "|" + selectionNames[i] + "s";
+    const std::string& cmd = names.command;
+    const std::string pad(cmd.size(), ' ');
     return fmt::format(
-        "Worldbreaker, a planet-destruction sandbox.\n"
+        "{title}{summary}\n"
         "\n"
         "Play:\n"
-        "  worldbreaker [--windowed | --fullscreen] [--size WxH] [--data-dir DIR]\n"
+        "  {cmd} [--windowed | --fullscreen] [--size WxH] [--data-dir DIR]\n"
         "\n"
         "Run headless (tests, screenshots, replays):\n"
-        "  worldbreaker --headless --scene NAME{} [--frames N] [--step SECONDS]\n"
-        "               [--input FILE] [--screenshot FILE.png] [--report FILE.json] [--size WxH]\n"
-        "               [--seed N] [--no-render]\n"
-        "  worldbreaker --list scenes{}\n"
+        "  {cmd} --headless --scene NAME{sel} [--frames N] [--step SECONDS]\n"
+        "  {pad}            [--input FILE] [--screenshot FILE.png] [--report FILE.json] [--size WxH]\n"
+        "  {pad}            [--seed N] [--no-render]\n"
+        "  {cmd} --list scenes{lists}\n"
         "\n"
         "Options:\n"
         "  --windowed, --fullscreen  window mode (F11 toggles while playing)\n"
-        "  --size WxH                window or headless frame size in pixels\n"
+        "  --size WxH                window or headless frame size in pixels, 16 to {maxSide} a side\n"
         "  --data-dir DIR            keep settings and saves in DIR instead of the user data folder\n"
-        "  --frames N                stop after N frames (also in a window)\n"
+        "  --frames N                stop after N frames, at most {maxFrames} (also in a window)\n"
         "  --step SECONDS            headless frame step (default 1/60)\n"
         "  --input FILE              scripted pointer input: a JSON array of\n"
         "                            {{\"frame\": F, \"type\": \"down\"|\"move\"|\"up\", \"x\": X, \"y\": Y, "
         "\"finger\": K}}\n"
         "                            with X, Y in 0..1 of the screen, origin top left\n"
-        "  --screenshot FILE.png     write the last frame as a PNG\n"
+        "  --screenshot FILE.png     write the last frame as a PNG (not with --no-render)\n"
         "  --report FILE.json        write the game's probes as JSON\n"
         "  --seed N                  seed the random numbers (default 1 when headless)\n"
         "  --no-render               simulate without drawing\n"
         "  --soak                    drive the game with seeded random input (reliability runs)\n"
         "  --shader-level N          pretend a device class (35 = GLES 3, 30 = older)\n"
-        "  --version, --help\n",
-        sel, selectionNames.empty() ? "" : "|" + [&] {
-            std::string s;
-            for (std::size_t i = 0; i < selectionNames.size(); ++i)
-                s += (i ? "|" : "") + selectionNames[i] + "s";
-            return s;
-        }());
+        "  --version, --help\n"
+        "\n"
+        "Exit codes:\n"
+        "  0  the run finished\n"
+        "  1  a failure: no window, or the screenshot or report could not be written\n"
+        "  2  a bad command line, scene or selection name, or input file\n"
+        "  3  a headless run finished, but game data failed to load (see the log)\n",
+        fmt::arg("title", names.title),
+        fmt::arg("summary", names.summary.empty() ? "" : ", " + names.summary + "."), fmt::arg("cmd", cmd),
+        fmt::arg("pad", pad), fmt::arg("sel", sel), fmt::arg("lists", lists), fmt::arg("maxSide", kMaxSide),
+        fmt::arg("maxFrames", kMaxFrames));
 }
 
 }  // namespace wb

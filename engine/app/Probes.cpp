@@ -6,9 +6,10 @@
 
 namespace wb {
 namespace {
+// Probes are added while scenes register, after main() starts, so a namespace-scope table is ready.
+std::map<std::string, Probes::Reader> g_table;
 std::map<std::string, Probes::Reader>& table() {
-    static std::map<std::string, Probes::Reader> t;
-    return t;
+    return g_table;
 }
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include <stb_vorbis.h>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -295,16 +296,15 @@ std::shared_ptr<const AudioClip> emptyClip(std::string name) {
     return std::make_shared<const AudioClip>(std::move(name), std::vector<std::int16_t>{}, 0, 0);
 }
 
-bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    // One read of the known size: a byte-at-a-time copy was a visible stall on a salvo's first frame.
-    const std::streamoff size = in.tellg();
-    if (size < 0) return false;
-    bytes.resize(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (size > 0) in.read(reinterpret_cast<char*>(bytes.data()), size);
-    return static_cast<bool>(in) || in.eof();
+// Through the engine's one file reader, which refuses directories, devices and huge files by name.
+bool readClipBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& why) {
+    const FileContents file = readWholeFile(path);
+    if (!file.ok()) {
+        why = file.error;
+        return false;
+    }
+    bytes.assign(file.data.begin(), file.data.end());
+    return true;
 }
 
 std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>>& cache() {
@@ -375,8 +375,9 @@ std::shared_ptr<const AudioClip> AudioClip::fromMemory(const std::uint8_t* data,
 
 std::shared_ptr<const AudioClip> AudioClip::fromFile(const std::string& path) {
     std::vector<std::uint8_t> bytes;
-    if (!readWholeFile(path, bytes)) {
-        Log::error(fmt::format("AudioClip: cannot open '{}'", path));
+    std::string why;
+    if (!readClipBytes(path, bytes, why)) {
+        Log::error(fmt::format("AudioClip: cannot open '{}' ({})", path, why));
         return emptyClip(path);
     }
     return fromMemory(bytes.data(), bytes.size(), path);
@@ -395,8 +396,9 @@ std::shared_ptr<const AudioClip> AudioClip::load(std::string_view resourcePath) 
         clip = emptyClip(std::string(resourcePath));
     } else {
         std::vector<std::uint8_t> bytes;
-        if (!readWholeFile(path, bytes)) {
-            Log::error(fmt::format("AudioClip: cannot open '{}'", path));
+        std::string why;
+        if (!readClipBytes(path, bytes, why)) {
+            Log::error(fmt::format("AudioClip: cannot open '{}' ({})", path, why));
             clip = emptyClip(std::string(resourcePath));
         } else {
             clip = fromMemory(bytes.data(), bytes.size(), std::string(resourcePath));

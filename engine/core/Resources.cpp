@@ -1,9 +1,11 @@
 #include "engine/core/Resources.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "engine/core/FileRead.h"
+#include "engine/core/Log.h"
 
 #ifndef WB_ASSETS_DIR
 #define WB_ASSETS_DIR "assets"
@@ -11,6 +13,8 @@
 
 namespace wb {
 namespace {
+
+std::atomic<long> g_failures{0};
 
 std::string& rootStorage() {
     static std::string r = [] {
@@ -48,13 +52,13 @@ std::string Resources::find(std::string_view resourcePath,
 }
 
 bool Resources::readFile(const std::string& fullPath, std::string& out) {
-    out.clear();
-    std::ifstream in(fullPath, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return false;
-    out = ss.str();
+    FileContents file = readWholeFile(fullPath);
+    if (!file.ok()) {
+        out.clear();
+        reportFailure(file.error);
+        return false;
+    }
+    out = std::move(file.data);
     return true;
 }
 
@@ -65,6 +69,15 @@ bool Resources::loadText(std::string_view resourcePath, std::string& out) {
         return false;
     }
     return readFile(p, out);
+}
+
+void Resources::reportFailure(std::string_view message) {
+    ++g_failures;
+    Log::error(message);
+}
+
+long Resources::failureCount() {
+    return g_failures.load();
 }
 
 }  // namespace wb

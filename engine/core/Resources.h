@@ -19,10 +19,17 @@ class Resources {
     /// Finds a resource trying each extension in order ("" = as given); returns "" when none exists.
     static std::string find(std::string_view resourcePath,
                             std::initializer_list<std::string_view> extensions);
-    /// Reads a whole file into out; returns false (and leaves out empty) when it cannot be read.
+    /// Reads a whole file into out (through readWholeFile); false, with out empty and the failure
+    /// reported (see reportFailure), when it cannot be read.
     static bool readFile(const std::string& fullPath, std::string& out);
     /// Reads a text resource, trying ".json", ".txt" and no extension; false when none exists.
     static bool loadText(std::string_view resourcePath, std::string& out);
+
+    /// Logs message as an error and counts it as an asset that failed to load (a headless run
+    /// with failed assets exits with its own code).
+    static void reportFailure(std::string_view message);
+    /// Number of asset failures reported since start.
+    static long failureCount();
 };
 
 }  // namespace wb

@@ -10,10 +10,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 namespace wb {
@@ -22,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct FolderState {
+    std::string appName;  // the game's name, given by the game at start
     std::string override;
     std::string platform;  // resolved once
 };
@@ -37,8 +37,10 @@ std::string withoutTrailingSeparator(std::string dir) {
     return dir;
 }
 
-std::string resolvePlatformFolder() {
-    if (char* pref = SDL_GetPrefPath("Worldbreaker", "Worldbreaker")) {
+std::string resolvePlatformFolder(const std::string& appName) {
+    if (appName.empty()) {
+        Log::error("no application name was set for the user data folder");
+    } else if (char* pref = SDL_GetPrefPath(appName.c_str(), appName.c_str())) {
         std::string dir = withoutTrailingSeparator(pref);
         SDL_free(pref);
         return dir;
@@ -46,7 +48,7 @@ std::string resolvePlatformFolder() {
     std::error_code ec;
     fs::path fallback = fs::temp_directory_path(ec);
     if (ec) fallback = "/tmp";
-    fallback /= "Worldbreaker";
+    fallback /= appName.empty() ? std::string("unnamed-game") : appName;
     fs::create_directories(fallback, ec);
     Log::error(
         fmt::format("no user data folder available ({}); using {}", SDL_GetError(), fallback.string()));
@@ -71,8 +73,14 @@ bool writeAll(int fd, const std::string& data) {
 std::string DataFolder::path() {
     FolderState& s = state();
     if (!s.override.empty()) return s.override;
-    if (s.platform.empty()) s.platform = resolvePlatformFolder();
+    if (s.platform.empty()) s.platform = resolvePlatformFolder(s.appName);
     return s.platform;
+}
+
+void DataFolder::setAppName(const std::string& name) {
+    if (state().appName == name) return;
+    state().appName = name;
+    state().platform.clear();
 }
 
 bool DataFolder::setOverride(const std::string& dir) {
@@ -96,13 +104,10 @@ std::string DataFolder::file(const std::string& name) {
 }
 
 std::optional<std::string> DataFolder::readFile(const std::string& path) {
-    if (!exists(path)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(content).str();
+    FileContents file = readWholeFile(path);
+    if (file.ok()) return std::move(file.data);
+    if (!file.missing) Log::error(file.error);
+    return std::nullopt;
 }
 
 bool DataFolder::writeFile(const std::string& path, const std::string& data) {

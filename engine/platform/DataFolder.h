@@ -14,6 +14,8 @@ class DataFolder {
     /// platform's per-user folder for this game (created on first use). Never empty: if the platform
     /// cannot give one, a folder under the system temp directory is used and an error is logged.
     static std::string path();
+    /// The game's name, which names its per-user folder; the game sets it before the first path().
+    static void setAppName(const std::string& name);
     /// Uses dir as the data folder from now on (the --data-dir flag), creating it and its parents.
     /// false (override unchanged) when dir is empty or cannot be created.
     static bool setOverride(const std::string& dir);
@@ -22,7 +24,8 @@ class DataFolder {
     /// path() + "/" + name.
     static std::string file(const std::string& name);
 
-    /// The whole content of the file at path; std::nullopt when it is missing or unreadable.
+    /// The whole content of the file at path; std::nullopt when it is missing or unreadable (a
+    /// directory, a device, a file over kMaxFileBytes: these log an error naming the path).
     static std::optional<std::string> readFile(const std::string& path);
     /// Replaces the file at path with data atomically (temporary file, flush to disk, rename).
     /// false, with an error logged and the old file intact, on failure.

@@ -2,8 +2,9 @@
 // under their names, in declaration order. No exception leaves these helpers.
 //
 // A record type opts in with WB_JSON_RECORD(Type, field1, field2, ...) at namespace scope beside it.
-// Reading is forgiving about absence and strict about content: a missing field keeps its current
+// readRecord is forgiving about absence and strict about content: a missing field keeps its current
 // value, while a field of the wrong JSON type, or an integer outside the field's range, fails the read.
+// readRecordStrict also fails when any field is missing.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "engine/platform/Result.h"
 
@@ -41,6 +43,24 @@ class Json {
         try {
             const auto json = nlohmann::ordered_json::parse(text.begin(), text.end());
             if (!json.is_object()) return Status::fail("JSON text is not an object");
+            T parsed = record;
+            from_json(json, parsed);
+            record = std::move(parsed);
+            return Status::ok();
+        } catch (const std::exception& e) {
+            return Status::fail(e.what());
+        }
+    }
+
+    /// Parses text into record, requiring every field of the record to be present and of its type.
+    /// On failure record is untouched and the status names the first missing field.
+    template <class T>
+    static Status readRecordStrict(std::string_view text, T& record) {
+        try {
+            const auto json = nlohmann::ordered_json::parse(text.begin(), text.end());
+            if (!json.is_object()) return Status::fail("JSON text is not an object");
+            for (const char* name : wbJsonFieldNames(static_cast<const T*>(nullptr)))
+                if (!json.contains(name)) return Status::fail(std::string("field ") + name + " is missing");
             T parsed = record;
             from_json(json, parsed);
             record = std::move(parsed);
@@ -93,13 +113,17 @@ class Json {
 
 #define WB_JSON_WRITE_FIELD_(field) json[#field] = record.field;
 #define WB_JSON_READ_FIELD_(field) ::wb::Json::readField(json, #field, record.field);
+#define WB_JSON_FIELD_NAME_(field) #field,
 
 /// Declares to_json/from_json for Type over the named fields (write them in declaration order).
-#define WB_JSON_RECORD(Type, ...)                                                    \
-    inline void to_json(nlohmann::ordered_json& json, const Type& record) {          \
-        json = nlohmann::ordered_json::object();                                     \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(WB_JSON_WRITE_FIELD_, __VA_ARGS__)) \
-    }                                                                                \
-    inline void from_json(const nlohmann::ordered_json& json, Type& record) {        \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(WB_JSON_READ_FIELD_, __VA_ARGS__))  \
+#define WB_JSON_RECORD(Type, ...)                                                             \
+    inline void to_json(nlohmann::ordered_json& json, const Type& record) {                   \
+        json = nlohmann::ordered_json::object();                                              \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(WB_JSON_WRITE_FIELD_, __VA_ARGS__))          \
+    }                                                                                         \
+    inline void from_json(const nlohmann::ordered_json& json, Type& record) {                 \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(WB_JSON_READ_FIELD_, __VA_ARGS__))           \
+    }                                                                                         \
+    inline std::vector<const char*> wbJsonFieldNames(const Type*) {                           \
+        return {NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(WB_JSON_FIELD_NAME_, __VA_ARGS__))}; \
     }

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/SaveNotice.h"
 
 namespace wb {
 namespace {
@@ -74,17 +75,38 @@ std::string timestamp() {
 
 KeyValueStore::KeyValueStore(const std::string& path) : path_(path) {
     if (path_.empty()) return;
+    // A damaged store's connection deletes its log as it closes, and the log may hold the newest
+    // values: copy the log aside before any connection touches the file.
+    keepJournalCopies();
     std::string reason;
-    OpenResult result = openFile(reason);
+    OpenResult result = openFile(Access::ReadWrite, reason);
+    if (result == OpenResult::Failed) {
+        // Read-only media, a file we may not write, a full disk: read what is there, so the
+        // player's settings still apply, and let every save say that it failed.
+        // Where not even the index beside the file can be made, read the file as it stands.
+        std::string readOnlyReason;
+        if (openFile(Access::ReadOnly, readOnlyReason) == OpenResult::Ok ||
+            openFile(Access::Unchanging, readOnlyReason) == OpenResult::Ok) {
+            readOnly_ = true;
+            Log::error(
+                fmt::format("settings store {} cannot be written ({}); using it read-only, changes "
+                            "will not be kept",
+                            path_, reason));
+            dropJournalCopies();
+            return;
+        }
+        reason += "; read-only: " + readOnlyReason;
+    }
     if (result == OpenResult::Unreadable) {
         moveAside(reason);
         if (movedAside_.empty()) {
             result = OpenResult::Failed;
         } else {
             values_.clear();
-            result = openFile(reason);
+            result = openFile(Access::ReadWrite, reason);
         }
     }
+    dropJournalCopies();
     if (result != OpenResult::Ok) {
         closeFile();
         values_.clear();
@@ -95,12 +117,28 @@ KeyValueStore::KeyValueStore(const std::string& path) : path_(path) {
 }
 
 KeyValueStore::~KeyValueStore() {
-    if (!pending_.empty() || pendingClear_) save();
+    // A save that failed has said so already; trying again unchanged would only say it twice.
+    if ((!pending_.empty() || pendingClear_) && !failedUnchanged_) save();
     closeFile();
 }
 
-KeyValueStore::OpenResult KeyValueStore::openFile(std::string& reason) {
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+KeyValueStore::OpenResult KeyValueStore::openFile(Access access, std::string& reason) {
+    const bool readOnly = access != Access::ReadWrite;
+    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    std::string name = path_;
+    if (access == Access::Unchanging) {
+        // "immutable": no locks and no index file, for a folder nothing may be created in.
+        flags |= SQLITE_OPEN_URI;
+        name = "file:";
+        for (const char c : path_) {
+            if (c == '%' || c == '?' || c == '#')
+                name += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+            else
+                name += c;
+        }
+        name += "?immutable=1";
+    }
+    int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         closeFile();
@@ -108,9 +146,16 @@ KeyValueStore::OpenResult KeyValueStore::openFile(std::string& reason) {
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 5000);
+    // SQLite quietly opens a write-protected file read-only; that is the read-only case, not success.
+    if (!readOnly && sqlite3_db_readonly(db_, "main") == 1) {
+        reason = "the file is write-protected";
+        closeFile();
+        return OpenResult::Failed;
+    }
     // WAL with synchronous=FULL: every commit is flushed to disk before save() returns.
     const char* setup[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kSchema};
     for (const char* sql : setup) {
+        if (readOnly) break;
         rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
             reason = sqlite3_errmsg(db_);
@@ -134,9 +179,15 @@ KeyValueStore::OpenResult KeyValueStore::openFile(std::string& reason) {
             return OpenResult::Unreadable;
         }
     }
+    if (readOnly && !hasPrefsTable()) return OpenResult::Ok;  // an empty store nobody wrote yet
     const OpenResult loaded = loadRows(reason);
     if (loaded != OpenResult::Ok) closeFile();
     return loaded;
+}
+
+bool KeyValueStore::hasPrefsTable() {
+    Statement query(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'");
+    return query.ok() && sqlite3_step(query.get()) == SQLITE_ROW;
 }
 
 KeyValueStore::OpenResult KeyValueStore::loadRows(std::string& reason) {
@@ -190,6 +241,34 @@ void KeyValueStore::closeFile() {
     db_ = nullptr;
 }
 
+std::string KeyValueStore::journalCopy(const char* suffix) const {
+    return fmt::format("{}{}.kept", path_, suffix);
+}
+
+void KeyValueStore::keepJournalCopies() {
+    std::error_code ec;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string from = path_ + suffix;
+        fs::remove(journalCopy(suffix), ec);
+        if (fs::is_regular_file(from, ec) && fs::file_size(from, ec) > 0) {
+            fs::copy_file(from, journalCopy(suffix), fs::copy_options::overwrite_existing, ec);
+            if (ec) {
+                // A partial copy must never stand in for the log; the live one is then moved as it is.
+                Log::warning(fmt::format("settings store {}: cannot keep a copy of {}: {}", path_, from,
+                                         ec.message()));
+                std::error_code ignored;
+                fs::remove(journalCopy(suffix), ignored);
+            }
+        }
+    }
+}
+
+void KeyValueStore::dropJournalCopies() {
+    std::error_code ec;
+    for (const char* suffix : {"-wal", "-shm"})
+        fs::remove(journalCopy(suffix), ec);
+}
+
 void KeyValueStore::moveAside(const std::string& reason) {
     std::error_code ec;
     std::string target = fmt::format("{}.corrupt-{}", path_, timestamp());
@@ -201,12 +280,20 @@ void KeyValueStore::moveAside(const std::string& reason) {
                                reason, ec.message()));
         return;
     }
-    // The journal files belong to the damaged file; keep the log for inspection, drop the index.
-    // A log left beside the fresh file would be replayed into it, so it goes one way or the other.
+    // The log and its index belong to the damaged file and go with it, as they were before the
+    // failed open (which may have deleted the live ones). A log left beside the fresh file would be
+    // replayed into it, so the live ones go in any case.
     std::error_code ignored;
-    fs::rename(path_ + "-wal", target + "-wal", ignored);
-    if (ignored) fs::remove(path_ + "-wal", ignored);
-    fs::remove(path_ + "-shm", ignored);
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string live = path_ + suffix;
+        if (fs::exists(journalCopy(suffix), ignored)) {
+            fs::rename(journalCopy(suffix), target + suffix, ignored);
+            fs::remove(live, ignored);
+        } else {
+            fs::rename(live, target + suffix, ignored);
+            if (ignored) fs::remove(live, ignored);
+        }
+    }
     fs::remove(path_ + "-journal", ignored);
     movedAside_ = target;
     Log::error(fmt::format("settings store {} is unreadable ({}); moved it to {} and starting with defaults",
@@ -235,6 +322,7 @@ std::string KeyValueStore::getString(const std::string& key, const std::string& 
 }
 
 void KeyValueStore::set(const std::string& key, Value value) {
+    failedUnchanged_ = false;
     values_[key] = value;
     pending_[key] = std::move(value);
 }
@@ -255,6 +343,7 @@ bool KeyValueStore::hasKey(const std::string& key) const {
 
 void KeyValueStore::deleteKey(const std::string& key) {
     if (values_.erase(key) == 0) return;  // every stored key is in values_, so nothing to delete
+    failedUnchanged_ = false;
     pending_[key] = std::nullopt;
 }
 
@@ -262,24 +351,53 @@ void KeyValueStore::deleteAll() {
     values_.clear();
     pending_.clear();
     pendingClear_ = true;
+    failedUnchanged_ = false;
 }
 
 bool KeyValueStore::save() {
-    if (pending_.empty() && !pendingClear_) return !openFailed_;
+    if (pending_.empty() && !pendingClear_) return !openFailed_;  // read-only: nothing was lost
+    if (readOnly_ || openFailed_) {
+        const std::string message =
+            fmt::format("settings store {} is {}; {} change(s) not saved", path_,
+                        readOnly_ ? "read-only" : "not open", pending_.size() + (pendingClear_ ? 1 : 0));
+        Log::error(message);
+        SaveNotice::reportFailure(message);
+        failedUnchanged_ = true;
+        return false;
+    }
     if (!db_) {
-        if (openFailed_) {
-            Log::error(fmt::format("settings store {} is not open; settings not saved", path_));
-            return false;
-        }
         pending_.clear();  // memory-only by choice: nothing to write
         pendingClear_ = false;
         return true;
     }
-
-    auto fail = [this](const char* step) {
-        Log::error(fmt::format("settings store {}: save failed at {}: {}", path_, step, sqlite3_errmsg(db_)));
-        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    std::string failure;
+    int code = writePending(failure);
+    if ((code & 0xff) == SQLITE_FULL) {
+        // The log may hold most of the space the disk had: fold it into the file, cut it to
+        // nothing, and try once more.
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        code = writePending(failure);
+        if (code != SQLITE_OK) failure += " (also after freeing the log)";
+    }
+    if (code != SQLITE_OK) {
+        const std::string message = fmt::format("settings store {}: save failed at {}", path_, failure);
+        Log::error(message);
+        SaveNotice::reportFailure(message);
+        failedUnchanged_ = true;
         return false;
+    }
+    pending_.clear();
+    pendingClear_ = false;
+    SaveNotice::reportSuccess();
+    return true;
+}
+
+int KeyValueStore::writePending(std::string& failure) {
+    auto fail = [&](const char* step) {
+        const int code = sqlite3_extended_errcode(db_);
+        failure = fmt::format("{}: {}", step, sqlite3_errmsg(db_));
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return code == SQLITE_OK ? SQLITE_ERROR : code;
     };
 
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("begin");
@@ -312,9 +430,7 @@ bool KeyValueStore::save() {
         if (rc != SQLITE_OK || sqlite3_step(stmt) != SQLITE_DONE) return fail("write");
     }
     if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("commit");
-    pending_.clear();
-    pendingClear_ = false;
-    return true;
+    return SQLITE_OK;
 }
 
 }  // namespace wb

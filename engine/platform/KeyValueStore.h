@@ -1,7 +1,9 @@
 // A persistent key-value store of int, float and string values, on SQLite. Values set since the last
 // save() live in memory; save() writes them in one durable transaction, so a crash or kill at any
 // moment keeps every value whose save() returned true. A file that is not a readable store is moved
-// aside and the store starts empty, so a damaged file never stops the game.
+// aside with its log and the store starts empty, so a damaged file never stops the game. A file that
+// can be read but not written is used read-only: its values apply and every save reports failure.
+// Every save's outcome goes to SaveNotice.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +20,10 @@ namespace wb {
 class KeyValueStore {
   public:
     /// Opens or creates the store at path. An empty path gives a store that lives only in memory.
-    /// Never fails: an unreadable file is moved aside (see movedAsidePath()); if the file cannot be
-    /// opened at all the store works in memory, logs an error, and save() returns false.
+    /// Never fails: an unreadable file is moved aside with its log files (see movedAsidePath()); a
+    /// file that cannot be written is opened read-only (see isReadOnly()); if the file cannot be
+    /// opened at all the store works in memory. In both last cases an error is logged and every
+    /// save() with changes fails.
     explicit KeyValueStore(const std::string& path);
     /// Saves pending values (errors are logged) and closes the file.
     ~KeyValueStore();
@@ -45,14 +49,17 @@ class KeyValueStore {
     /// Removes every key (in memory until save()).
     void deleteAll();
     /// Writes every change since the last save in one synchronous transaction. true when it is on
-    /// disk (or the store is memory-only by choice); false, with an error logged and the changes
-    /// kept for the next save, otherwise.
+    /// disk (or the store is memory-only by choice); false, with one error line logged, the failure
+    /// reported to SaveNotice and the changes kept for the next save, otherwise. When the disk is
+    /// full the log is checkpointed and truncated and the write tried once more.
     bool save();
 
     /// The file path; empty for a memory-only store.
     const std::string& path() const { return path_; }
     /// True when values reach a file.
-    bool isPersistent() const { return db_ != nullptr; }
+    bool isPersistent() const { return db_ != nullptr && !readOnly_; }
+    /// True when the file is read but cannot be written (read-only media, wrong owner).
+    bool isReadOnly() const { return readOnly_; }
     /// Where an unreadable file was moved by the constructor; empty when nothing was moved.
     const std::string& movedAsidePath() const { return movedAside_; }
 
@@ -60,17 +67,25 @@ class KeyValueStore {
     using Value = std::variant<std::int32_t, float, std::string>;
 
     enum class OpenResult { Ok, Unreadable, Failed };
+    enum class Access { ReadWrite, ReadOnly, Unchanging };
 
-    OpenResult openFile(std::string& reason);
+    OpenResult openFile(Access access, std::string& reason);
     OpenResult loadRows(std::string& reason);
+    bool hasPrefsTable();
     void closeFile();
+    std::string journalCopy(const char* suffix) const;
+    void keepJournalCopies();
+    void dropJournalCopies();
     void moveAside(const std::string& reason);
+    int writePending(std::string& failure);
     void set(const std::string& key, Value value);
 
     std::string path_;
     std::string movedAside_;
     sqlite3* db_ = nullptr;
     bool openFailed_ = false;
+    bool readOnly_ = false;
+    bool failedUnchanged_ = false;  // the last save failed and nothing changed since
     std::map<std::string, Value> values_;
     std::map<std::string, std::optional<Value>> pending_;  // nullopt: delete the key
     bool pendingClear_ = false;

@@ -13,9 +13,9 @@ namespace wb {
 
 /// How to open the window and its context.
 struct GraphicsDeviceSettings {
-    std::string title = "Worldbreaker";  ///< window title
-    int width = 1280;                    ///< window width in screen coordinates
-    int height = 720;                    ///< window height in screen coordinates
+    std::string title;      ///< window title (the game's name)
+    int width = 1280;       ///< window width in screen coordinates
+    int height = 720;       ///< window height in screen coordinates
     bool hidden = false;    ///< headless use: no visible window, drawable of exactly width x height
     bool resizable = true;  ///< let the user resize the visible window
     bool highDpi = true;    ///< ask for a drawable at the display's full pixel density

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 
 #include "engine/core/Log.h"
@@ -44,6 +46,15 @@ bool parseHexColor(const std::string& s, Color& out) {
     return true;
 }
 
+// A JSON number that is finite as a float: 1e300 passes as a double but is infinite as a float.
+bool finiteFloat(const nlohmann::json& value, float& out) {
+    const double d = value.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 }  // namespace
 
 Material::Material(std::shared_ptr<Shader> shader) : shader_(std::move(shader)) {
@@ -73,7 +84,7 @@ void Material::clearCache() {
 
 std::shared_ptr<Material> Material::fromJson(std::string_view json, const std::string& nameForLog) {
     auto fail = [&](const std::string& why) {
-        Log::error(fmt::format("Material '{}': {}", nameForLog, why));
+        Resources::reportFailure(fmt::format("Material '{}': {}", nameForLog, why));
         return nullptr;
     };
     const nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
@@ -112,7 +123,10 @@ std::shared_ptr<Material> Material::fromJson(std::string_view json, const std::s
         if (!doc["params"].is_object()) return fail("\"params\" must be an object");
         for (const auto& [key, value] : doc["params"].items()) {
             if (value.is_number()) {
-                material->setFloat(key, value.get<float>());
+                float f = 0.0f;
+                if (!finiteFloat(value, f))
+                    return fail(fmt::format("param '{}' is not a finite number", key));
+                material->setFloat(key, f);
             } else if (value.is_string()) {
                 Color c;
                 if (!parseHexColor(value.get<std::string>(), c)) {
@@ -124,7 +138,8 @@ std::shared_ptr<Material> Material::fromJson(std::string_view json, const std::s
                        std::all_of(value.begin(), value.end(), [](const auto& e) { return e.is_number(); })) {
                 glm::vec4 v(1.0f);
                 for (size_t i = 0; i < value.size(); ++i)
-                    v[static_cast<int>(i)] = value[i].get<float>();
+                    if (!finiteFloat(value[i], v[static_cast<int>(i)]))
+                        return fail(fmt::format("param '{}' holds a number that is not finite", key));
                 material->setVector(key, v);
             } else if (value.is_object() && value.contains("int") && value["int"].is_number_integer()) {
                 material->setInt(key, value["int"].get<int>());

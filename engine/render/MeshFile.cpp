@@ -2,10 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -43,6 +44,15 @@ class Reader {
     const std::vector<std::uint8_t>& in_;
     size_t pos_ = 0;
 };
+
+// NaN or infinite vertex data poisons bounds, culling and physics far from the file that held it.
+template <typename T>
+bool allFinite(const std::vector<T>& values) {
+    for (const T& v : values)
+        for (int k = 0; k < T::length(); ++k)
+            if (!std::isfinite(v[k])) return false;
+    return true;
+}
 
 template <typename T>
 bool readArray(Reader& r, std::vector<T>& out, size_t count) {
@@ -87,7 +97,7 @@ std::vector<std::uint8_t> MeshFile::encode(const Mesh& mesh) {
 std::shared_ptr<Mesh> MeshFile::decode(const std::vector<std::uint8_t>& bytes,
                                        const std::string& nameForLog) {
     auto fail = [&](const char* why) {
-        Log::error(fmt::format("MeshFile: '{}' is not a valid mesh: {}", nameForLog, why));
+        Resources::reportFailure(fmt::format("MeshFile: '{}' is not a valid mesh: {}", nameForLog, why));
         return nullptr;
     };
     Reader r(bytes);
@@ -108,6 +118,9 @@ std::shared_ptr<Mesh> MeshFile::decode(const std::vector<std::uint8_t>& bytes,
     if ((flags & kNormals) && !readArray(r, normals, n)) return fail("truncated normals");
     if ((flags & kColors) && !readArray(r, colors, n)) return fail("truncated colours");
     if ((flags & kUVs) && !readArray(r, uvs, n)) return fail("truncated UVs");
+    if (!allFinite(positions)) return fail("a position is not a finite number");
+    if (!allFinite(normals) || !allFinite(colors) || !allFinite(uvs))
+        return fail("a normal, colour or UV is not a finite number");
 
     auto mesh = std::make_shared<Mesh>();
     mesh->setIndexFormat((flags & kIndex32) ? IndexFormat::UInt32 : IndexFormat::UInt16);
@@ -133,12 +146,12 @@ std::shared_ptr<Mesh> MeshFile::decode(const std::vector<std::uint8_t>& bytes,
 }
 
 std::shared_ptr<Mesh> MeshFile::loadFile(const std::string& filePath) {
-    std::ifstream in(filePath, std::ios::binary);
-    if (!in) {
-        Log::error(fmt::format("MeshFile: cannot open '{}'", filePath));
+    const FileContents file = readWholeFile(filePath);
+    if (!file.ok()) {
+        Resources::reportFailure(fmt::format("MeshFile: cannot open '{}' ({})", filePath, file.error));
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> bytes(file.data.begin(), file.data.end());
     return decode(bytes, filePath);
 }
 

@@ -4,8 +4,10 @@
 #include <fmt/format.h>
 #include <stb_image.h>
 
+#include <climits>
 #include <map>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/GraphicsDevice.h"
@@ -36,10 +38,20 @@ void Texture2D::setPixels(const void* data) {
 }
 
 std::shared_ptr<Texture2D> Texture2D::loadFile(const std::string& filePath) {
+    // Through the one file reader, so a folder or a pipe named as an image is refused by name.
+    const FileContents file = readWholeFile(filePath);
+    if (!file.ok()) {
+        Resources::reportFailure(fmt::format("Texture2D: {}", file.error));
+        return nullptr;
+    }
     int w = 0, h = 0, channels = 0;
     // GL wants the bottom row first; images are stored top row first.
     stbi_set_flip_vertically_on_load(1);
-    unsigned char* pixels = stbi_load(filePath.c_str(), &w, &h, &channels, 4);
+    unsigned char* pixels =
+        file.data.size() > static_cast<std::size_t>(INT_MAX)
+            ? nullptr
+            : stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(file.data.data()),
+                                    static_cast<int>(file.data.size()), &w, &h, &channels, 4);
     stbi_set_flip_vertically_on_load(0);
     if (!pixels) {
         Log::error(fmt::format("Texture2D: cannot load '{}': {}", filePath, stbi_failure_reason()));

@@ -7,16 +7,18 @@
 #include <map>
 #include <optional>
 
+#include "engine/core/Resources.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/DeviceId.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Prefs.h"
+#include "engine/platform/SaveNotice.h"
 #include "game/core/StringCipher.h"
 
 namespace {
 
 struct CipherConfig {
-    std::string path = WB_ASSETS_DIR "/config/cipher.json";
+    std::string path;                   // empty: config/cipher.json under the asset root
     std::optional<std::string> prefix;  // cached once read successfully
 };
 
@@ -38,20 +40,22 @@ wb::Result<std::string> passphrasePrefix() {
     using R = wb::Result<std::string>;
     CipherConfig& c = config();
     if (c.prefix) return R::ok(*c.prefix);
-    const auto text = wb::DataFolder::readFile(c.path);
-    if (!text) return R::fail(fmt::format("cipher configuration {} cannot be read", c.path));
+    // The same asset root as every other designer file (WB_ASSETS, then the build's folder).
+    const std::string path = c.path.empty() ? wb::Resources::path("config/cipher.json") : c.path;
+    const auto text = wb::DataFolder::readFile(path);
+    if (!text) return R::fail(fmt::format("cipher configuration {} cannot be read", path));
     std::map<std::string, std::string> table;
     std::string error;
     if (!wb::Json::parseStringTable(*text, table, &error)) {
-        return R::fail(fmt::format("cipher configuration {}: {}", c.path, error));
+        return R::fail(fmt::format("cipher configuration {}: {}", path, error));
     }
     const auto it = table.find("passphrasePrefix");
     if (it == table.end())
-        return R::fail(fmt::format("cipher configuration {} has no passphrasePrefix", c.path));
+        return R::fail(fmt::format("cipher configuration {} has no passphrasePrefix", path));
     if (countCharacters(it->second) != SaveGameData::PassphrasePrefixLength || it->second.back() != ' ') {
         return R::fail(
             fmt::format("cipher configuration {}: passphrasePrefix must be {} characters ending in a blank",
-                        c.path, SaveGameData::PassphrasePrefixLength));
+                        path, SaveGameData::PassphrasePrefixLength));
     }
     c.prefix = it->second;
     return R::ok(it->second);
@@ -98,26 +102,43 @@ wb::Result<std::string> SaveGameData::GetKey() {
 }
 
 wb::Status SaveGameData::Save(const Achievements& achievements) {
+    return SaveAs(AchievementsKey, achievements);
+}
+
+wb::Status SaveGameData::Load(Achievements& achievements) {
+    return LoadFrom(AchievementsKey, achievements);
+}
+
+wb::Status SaveGameData::SaveAs(const std::string& settingsKey, const Achievements& achievements) {
+    // A record that cannot even be sealed never reaches the store; the player hears of it like any
+    // other failed save (a failed store write reports itself).
+    auto unsaved = [](const std::string& why) {
+        const std::string message = "achievements not saved: " + why;
+        wb::SaveNotice::reportFailure(message);
+        return wb::Status::fail(message);
+    };
     const auto key = GetKey();
-    if (!key) return wb::Status::fail(key.error());
+    if (!key) return unsaved(key.error());
     const auto cipherText = StringCipher::Encrypt(wb::Json::writeRecord(achievements), key.value());
-    if (!cipherText) return wb::Status::fail(cipherText.error());
-    wb::Prefs::setString(AchievementsKey, cipherText.value());
+    if (!cipherText) return unsaved(cipherText.error());
+    wb::Prefs::setString(settingsKey, cipherText.value());
     if (!wb::Prefs::save()) return wb::Status::fail("settings store could not be saved");
     return wb::Status::ok();
 }
 
-wb::Status SaveGameData::Load(Achievements& achievements) {
-    const std::string stored = wb::Prefs::getString(AchievementsKey);
+wb::Status SaveGameData::LoadFrom(const std::string& settingsKey, Achievements& achievements) {
+    const std::string stored = wb::Prefs::getString(settingsKey);
     if (isBlank(stored)) {
         achievements = Achievements{};
         return wb::Status::ok();
     }
-    auto fail = [&stored](const std::string& reason) {
+    auto fail = [&stored, &settingsKey](const std::string& reason) {
         // The next save replaces the value; keep a copy so a record made unreadable by, say, a lost
         // configuration can still be recovered by hand.
-        if (wb::Prefs::getString(UnreadableAchievementsKey) != stored) {
-            wb::Prefs::setString(UnreadableAchievementsKey, stored);
+        const std::string aside = settingsKey == AchievementsKey ? std::string(UnreadableAchievementsKey)
+                                                                 : settingsKey + ".unreadable";
+        if (wb::Prefs::getString(aside) != stored) {
+            wb::Prefs::setString(aside, stored);
             wb::Prefs::save();
         }
         return wb::Status::fail(fmt::format("stored achievements cannot be read: {}", reason));
@@ -126,8 +147,10 @@ wb::Status SaveGameData::Load(Achievements& achievements) {
     if (!key) return fail(key.error());
     const auto json = StringCipher::Decrypt(stored, key.value());
     if (!json) return fail(json.error());
-    Achievements parsed;  // fields absent from the text read as 0, as for a fresh record
-    const wb::Status status = wb::Json::readRecord(json.value(), parsed);
+    // Strict: damage near the front of the stored text can decrypt to a record with a garbled field
+    // name, and a missing field read as 0 would quietly reset the player's totals.
+    Achievements parsed;
+    const wb::Status status = wb::Json::readRecordStrict(json.value(), parsed);
     if (!status) return fail(status.error());
     achievements = parsed;
     return wb::Status::ok();

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <utility>
@@ -56,7 +57,9 @@ wb::Color readColour(const json& v, const std::string& field) {
 float readFinite(const json& v, const std::string& field) {
     if (!v.is_number()) fail(field, "must be a number");
     const double d = v.get<double>();
-    if (!std::isfinite(d)) fail(field, "must be finite");
+    // Checked as the float it becomes: 1e300 is a finite double but an infinite float.
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        fail(field, "must be a finite number");
     return static_cast<float>(d);
 }
 
@@ -156,10 +159,14 @@ wb::Result<PlanetRef> PlanetCatalogue::ParseRecord(std::string_view text, const 
 }
 
 wb::Result<PlanetRef> PlanetCatalogue::LoadRecord(const std::string& resourcePath) {
+    // Named by its file, so a designer's log line points at what to fix.
+    const std::string file = wb::Resources::find(resourcePath, {".json", ".txt", ""});
+    const std::string root = wb::Resources::path("");
+    const std::string name = file.rfind(root, 0) == 0 ? file.substr(root.size()) : resourcePath;
     std::string text;
-    if (!wb::Resources::loadText(resourcePath, text))
-        return wb::Result<PlanetRef>::fail(fmt::format("planet record '{}': cannot be read", resourcePath));
-    return ParseRecord(text, resourcePath);
+    if (file.empty() || !wb::Resources::readFile(file, text))
+        return wb::Result<PlanetRef>::fail(fmt::format("planet record '{}': cannot be read", name));
+    return ParseRecord(text, name);
 }
 
 PlanetRef PlanetCatalogueData::find(std::string_view planetName) const {
@@ -197,12 +204,19 @@ wb::Result<PlanetCatalogueData> PlanetCatalogue::Load(const std::string& indexPa
         return wb::Status::ok();
     };
 
+    // One bad record, or a second planet of the same name, costs only that entry.
     PlanetCatalogueData data;
     for (const json& entry : index["planets"]) {
         PlanetRef p;
-        if (auto s = load(entry, p); !s) return bad(s.error());
-        if (data.find(p->planetName)) return bad(fmt::format("two planets are named '{}'", p->planetName));
-        data.planets.push_back(std::move(p));
+        if (auto s = load(entry, p); !s) {
+            data.skipped.push_back(fmt::format("planet catalogue '{}': {}", indexPath, s.error()));
+        } else if (data.find(p->planetName)) {
+            data.skipped.push_back(
+                fmt::format("planet catalogue '{}': two planets are named '{}'; kept the first", indexPath,
+                            p->planetName));
+        } else {
+            data.planets.push_back(std::move(p));
+        }
     }
     if (index.contains("secret")) {
         const json& secret = index["secret"];
@@ -213,10 +227,18 @@ wb::Result<PlanetCatalogueData> PlanetCatalogue::Load(const std::string& indexPa
             PlanetRef* slot = nullptr;
             for (const auto& [name, target] : slots)
                 if (key == name) slot = target;
-            if (!slot) return bad(fmt::format("\"secret\" has no slot '{}'", key));
-            if (auto s = load(v, *slot); !s) return bad(s.error());
+            if (!slot) {
+                data.skipped.push_back(
+                    fmt::format("planet catalogue '{}': \"secret\" has no slot '{}'", indexPath, key));
+            } else if (auto s = load(v, *slot); !s) {
+                data.skipped.push_back(
+                    fmt::format("planet catalogue '{}': secret.{}: {}", indexPath, key, s.error()));
+            }
         }
     }
+    // Each left-out entry is its own clear line, and counts as an asset that failed to load.
+    for (const std::string& line : data.skipped)
+        wb::Resources::reportFailure(line);
     return R::ok(std::move(data));
 }
 
@@ -226,7 +248,7 @@ const PlanetCatalogueData& planetCatalogue() {
     static PlanetCatalogueData data = [] {
         auto r = PlanetCatalogue::Load();
         if (!r) {
-            wb::Log::error("the planet catalogue cannot be loaded: " + r.error());
+            wb::Resources::reportFailure("the planet catalogue cannot be loaded: " + r.error());
             return PlanetCatalogueData{};
         }
         return r.value();

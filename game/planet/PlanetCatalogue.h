@@ -1,6 +1,7 @@
 // The planet catalogue as designer records: one JSON file per planet under assets/planets/, and an
 // index ("planets/catalogue") naming the selectable planets in menu order and the three secret Earths.
-// A bad record is refused with a message naming the record and the field; nothing here throws.
+// A bad record is refused with a message naming the record's file and the field, and the catalogue
+// goes on without it; nothing here throws.
 //
 // A record:
 //   { "planetName": "Earth", "planetType": "Earth", "voxelMaterial": "EarthRock",
@@ -23,6 +24,8 @@ struct PlanetCatalogueData {
     std::vector<PlanetRef> planets;
     /// The secret Earths a carved Earth can become.
     PlanetRef flatEarth, donutEarth, cubeEarth;
+    /// One line for each entry left out (a bad record, a repeated name), naming the file and field.
+    std::vector<std::string> skipped;
 
     /// The selectable planet with this name, or null.
     PlanetRef find(std::string_view planetName) const;
@@ -38,7 +41,8 @@ class PlanetCatalogue {
     static wb::Result<PlanetRef> ParseRecord(std::string_view json, const std::string& recordName);
     /// Loads the record at a resource path ("planets/earth").
     static wb::Result<PlanetRef> LoadRecord(const std::string& resourcePath);
-    /// Loads the index and every record it names; fails on the first bad one.
+    /// Loads the index and every record it names. A bad record or a repeated name is left out and
+    /// noted in skipped; only an index that cannot be read or is not a list fails the load.
     static wb::Result<PlanetCatalogueData> Load(const std::string& indexPath = kIndexPath);
 
     /// The kind with this designer name ("GasRing"), if any.

@@ -156,7 +156,7 @@ const ProgressRecords& ProgressCatalogue::Shared() {
     static const ProgressRecords records = [] {
         auto r = Load();
         if (!r) {
-            wb::Log::error("the progress records cannot be loaded: " + r.error());
+            wb::Resources::reportFailure("the progress records cannot be loaded: " + r.error());
             return ProgressRecords{};
         }
         return std::move(r).value();

@@ -8,19 +8,25 @@
 #include "game/scenes/LanguagesScene.h"
 #include "game/scenes/PlanetScene.h"
 #include "game/scenes/SoakDriver.h"
+#include "game/scenes/SolarScene.h"
 #include "game/scenes/TransitionDemoScene.h"
 
 namespace game {
 
 wb::GameDescription describeGame() {
     wb::GameDescription g;
+    g.title = "Worldbreaker";
+    g.summary = "a planet-destruction sandbox";
+    g.command = "worldbreaker";
     g.registerScenes = [] {
         wb::SceneManager::registerScene("empty", buildEmptyScene);
         wb::SceneManager::registerScene("planet", buildPlanetScene);
+        wb::SceneManager::registerScene("solar", buildSolarScene);
         wb::SceneManager::registerScene("languages", buildLanguagesScene);
         wb::SceneManager::registerScene("icons", buildIconSheetScene);
         registerLocalisationDemoScenes();
         registerPlanetProbes();
+        registerSolarProbes();
         wb::Probes::add("soak", []() -> nlohmann::json {
             return wb::LaunchOptions::soak() ? SoakDriver::report() : nlohmann::json(nullptr);
         });

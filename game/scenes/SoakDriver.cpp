@@ -121,7 +121,7 @@ void SoakDriver::checkStore() {
     // The record is saved right after its generation's values, so it holds this generation or the one
     // before it.
     Achievements record;
-    const wb::Status loaded = SaveGameData::Load(record);
+    const wb::Status loaded = SaveGameData::LoadFrom(kRecordKey, record);
     j["recordLoads"] = static_cast<bool>(loaded);
     if (!loaded) j["recordError"] = loaded.error();
     j["recordMatches"] =
@@ -147,7 +147,7 @@ void SoakDriver::saveGeneration() {
         std::printf("soak: saved generation %ld\n", g);
         std::fflush(stdout);
     }
-    if (!SaveGameData::Save(generationRecord(g))) ++s.saveFailures;
+    if (!SaveGameData::SaveAs(kRecordKey, generationRecord(g))) ++s.saveFailures;
 }
 
 void SoakDriver::frame(int frameIndex) {

@@ -29,6 +29,8 @@ class SoakDriver {
 
     /// Settings key of the last committed generation.
     static constexpr const char* kGenerationKey = "Soak.generation";
+    /// Settings key of the soak's own encrypted record (the game's totals live under "Achievements").
+    static constexpr const char* kRecordKey = "Soak.Achievements";
     /// Number of settings values written with each generation.
     static constexpr int kValuesPerGeneration = 6;
     /// The text stored under value k of generation g.

@@ -27,10 +27,11 @@ const Json& member(const Json& obj, const std::string& where, const char* key) {
 float number(const Json& obj, const std::string& where, const char* key, float lo, float hi) {
     const Json& v = member(obj, where, key);
     if (!v.is_number()) throw BadData(fmt::format("{}.{} must be a number", where, key));
-    float f = v.get<float>();
-    if (!(f >= lo && f <= hi))
-        throw BadData(fmt::format("{}.{} = {} is outside {}..{}", where, key, f, lo, hi));
-    return f;
+    // Checked as the double it is written as, so no value overflows on the way to the range check.
+    const double d = v.get<double>();
+    if (!(d >= static_cast<double>(lo) && d <= static_cast<double>(hi)))
+        throw BadData(fmt::format("{}.{} = {} is outside {}..{}", where, key, d, lo, hi));
+    return static_cast<float>(d);
 }
 
 std::int32_t integer(const Json& obj, const std::string& where, const char* key) {
@@ -83,6 +84,31 @@ WeaponCustomisationType customisation(const Json& obj, const std::string& where)
         fmt::format("{}.customisation '{}' is not Beam, Projectile, Cluster, NPC or Disabled", where, s));
 }
 
+WeaponRecord record(const Json& e, const std::string& where, std::size_t paletteSize,
+                    std::set<std::string>& names) {
+    if (!e.is_object()) throw BadData(where + " must be an object");
+    WeaponRecord r;
+    r.name = text(e, where, "name");
+    if (names.count(r.name)) throw BadData(fmt::format("{}.name '{}' is listed twice", where, r.name));
+    r.family = text(e, where, "family");
+    r.templateName = text(e, where, "template");
+    r.colourIndex = integer(e, where, "colourIndex");
+    if (r.colourIndex < 0 || r.colourIndex >= static_cast<std::int32_t>(paletteSize))
+        throw BadData(fmt::format("{}.colourIndex {} is not a palette entry (0..{})", where, r.colourIndex,
+                                  paletteSize - 1));
+    r.intensity = number(e, where, "intensity", 0.5f, 5.0f);
+    r.speed = number(e, where, "speed", 1.0f, 10.0f);
+    r.cluster = integer(e, where, "cluster");
+    if (r.cluster == 0 || r.cluster > 100)
+        throw BadData(fmt::format("{}.cluster {} must be 1..100 or negative", where, r.cluster));
+    r.holdToFire = flag(e, where, "holdToFire");
+    r.gauss = flag(e, where, "gauss");
+    if (r.holdToFire && r.gauss) throw BadData(where + " cannot both hold to fire and be gauss");
+    r.customisation = customisation(e, where);
+    names.insert(r.name);  // only a kept entry claims its name
+    return r;
+}
+
 }  // namespace
 
 bool WeaponCatalogue::parse(std::string_view textIn, WeaponCatalogue& out, std::string& error) {
@@ -98,35 +124,29 @@ bool WeaponCatalogue::parse(std::string_view textIn, WeaponCatalogue& out, std::
 
         const Json& list = member(root, "weapons", "_weapons");
         if (!list.is_array() || list.empty()) throw BadData("weapons._weapons must be a non-empty array");
+        // A bad entry costs only itself; the rest of the list still loads.
         std::set<std::string> names;
+        std::vector<std::int32_t> keptIndex(list.size(), -1);
         for (std::size_t i = 0; i < list.size(); ++i) {
             const std::string where = fmt::format("weapons._weapons[{}]", i);
-            const Json& e = list[i];
-            if (!e.is_object()) throw BadData(where + " must be an object");
-            WeaponRecord r;
-            r.name = text(e, where, "name");
-            if (!names.insert(r.name).second)
-                throw BadData(fmt::format("{}.name '{}' is listed twice", where, r.name));
-            r.family = text(e, where, "family");
-            r.templateName = text(e, where, "template");
-            r.colourIndex = integer(e, where, "colourIndex");
-            if (r.colourIndex < 0 || r.colourIndex >= static_cast<std::int32_t>(cat._weaponColours.size()))
-                throw BadData(fmt::format("{}.colourIndex {} is not a palette entry (0..{})", where,
-                                          r.colourIndex, cat._weaponColours.size() - 1));
-            r.intensity = number(e, where, "intensity", 0.5f, 5.0f);
-            r.speed = number(e, where, "speed", 1.0f, 10.0f);
-            r.cluster = integer(e, where, "cluster");
-            if (r.cluster == 0 || r.cluster > 100)
-                throw BadData(fmt::format("{}.cluster {} must be 1..100 or negative", where, r.cluster));
-            r.holdToFire = flag(e, where, "holdToFire");
-            r.gauss = flag(e, where, "gauss");
-            if (r.holdToFire && r.gauss) throw BadData(where + " cannot both hold to fire and be gauss");
-            r.customisation = customisation(e, where);
-            cat._weapons.push_back(std::move(r));
+            try {
+                cat._weapons.push_back(record(list[i], where, cat._weaponColours.size(), names));
+                keptIndex[i] = static_cast<std::int32_t>(cat._weapons.size() - 1);
+            } catch (const BadData& e) {
+                cat.skipped.push_back(e.what());
+            }
         }
-        cat._celestialIndex = integer(root, "weapons", "_celestialIndex");
-        if (cat._celestialIndex < 0 || cat._celestialIndex >= static_cast<std::int32_t>(cat._weapons.size()))
-            throw BadData(fmt::format("weapons._celestialIndex {} is not a record", cat._celestialIndex));
+        if (cat._weapons.empty())
+            throw BadData("weapons._weapons has no usable entry: " + cat.skipped.front());
+        const std::int32_t celestial = integer(root, "weapons", "_celestialIndex");
+        if (celestial < 0 || celestial >= static_cast<std::int32_t>(list.size()) ||
+            keptIndex[celestial] < 0) {
+            cat.skipped.push_back(
+                fmt::format("weapons._celestialIndex {} is not a usable record", celestial));
+            cat._celestialIndex = -1;
+        } else {
+            cat._celestialIndex = keptIndex[celestial];
+        }
         out = std::move(cat);
         return true;
     } catch (const BadData& e) {
@@ -143,7 +163,12 @@ bool WeaponCatalogue::load(WeaponCatalogue& out, std::string& error) {
         error = "weapons: cannot read the resource 'weapons/weapons'";
         return false;
     }
-    return parse(content, out, error);
+    if (!parse(content, out, error)) return false;
+    // Each left-out entry is its own clear line, and counts as an asset that failed to load.
+    for (const std::string& line : out.skipped)
+        wb::Resources::reportFailure("weapon list " + wb::Resources::path("weapons/weapons.json") + ": " +
+                                     line);
+    return true;
 }
 
 std::map<std::string, wb::Template>& WeaponTemplates::table() {
@@ -170,7 +195,8 @@ const WeaponCatalogue& weaponCatalogue() {
     static WeaponCatalogue data = [] {
         WeaponCatalogue c;
         std::string error;
-        if (!WeaponCatalogue::load(c, error)) wb::Log::error("the weapon list cannot be loaded: " + error);
+        if (!WeaponCatalogue::load(c, error))
+            wb::Resources::reportFailure("the weapon list cannot be loaded: " + error);
         return c;
     }();
     return data;

@@ -33,11 +33,15 @@ struct WeaponRecord {
 struct WeaponCatalogue {
     std::vector<wb::Color> _weaponColours;  ///< the palette
     std::vector<WeaponRecord> _weapons;     ///< every weapon, in HUD order
-    std::int32_t _celestialIndex = -1;      ///< index of the celestial weapon's record
+    std::int32_t _celestialIndex = -1;      ///< index of the celestial weapon's record (-1: none)
+    std::vector<std::string> skipped;       ///< one line for each entry left out, naming its field
 
-    /// Parses the JSON text into out; false with a reason naming the bad entry (out untouched).
+    /// Parses the JSON text into out. A bad weapon entry is left out and noted in skipped (a bad
+    /// _celestialIndex leaves it -1); false with a reason (out untouched) only when the file is not
+    /// a weapon list at all, its palette is bad, or no entry is usable.
     static bool parse(std::string_view text, WeaponCatalogue& out, std::string& error);
-    /// Loads the resource "weapons/weapons"; false with a reason when it is missing or bad.
+    /// Loads the resource "weapons/weapons"; false with a reason when it is missing or bad. Each
+    /// skipped entry is reported as an asset failure (Resources::reportFailure).
     static bool load(WeaponCatalogue& out, std::string& error);
 };
 

@@ -3,7 +3,9 @@
 #include <glm/geometric.hpp>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -127,6 +129,19 @@ TEST(MeshFileTest, RoundTripKeepsEveryChannelAndRejectsDamage) {
     badIndex[badIndex.size() - 4] = 9;  // last index points past the four vertices
     EXPECT_EQ(MeshFile::decode(badIndex, "bad index"), nullptr);
     EXPECT_GE(log.lines().size(), 4u);
+
+    // NaN or infinite vertex data is refused where it is read; the first position starts at byte 20,
+    // its normal at 20 + 4 * 12.
+    for (const auto& [offset, bad] : {std::pair{20u, std::numeric_limits<float>::quiet_NaN()},
+                                      std::pair{28u, std::numeric_limits<float>::infinity()},
+                                      std::pair{20u + 48u + 4u, -std::numeric_limits<float>::infinity()}}) {
+        auto poisoned = bytes;
+        std::memcpy(poisoned.data() + offset, &bad, sizeof bad);
+        log.clear();
+        EXPECT_EQ(MeshFile::decode(poisoned, "poisoned"), nullptr) << offset;
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].text.find("not a finite number"), std::string::npos) << log.lines()[0].text;
+    }
 }
 
 TEST(MeshFileTest, EmptyPartsDecodeAndImpossibleCountsAreRefusedUpFront) {

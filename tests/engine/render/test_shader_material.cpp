@@ -154,7 +154,10 @@ TEST(MaterialTest, LoadsParamsFromItsFile) {
     LogCapture log;
     const char* bad[] = {"not json", R"({"params": {}})", R"({"shader": "unlit_color", "queue": "sideways"})",
                          R"({"shader": "unlit_color", "params": {"_X": "#12"}})",
-                         R"({"shader": "unlit_color", "params": {"_X": [1, 2]}})"};
+                         R"({"shader": "unlit_color", "params": {"_X": [1, 2]}})",
+                         // Finite doubles that overflow as floats.
+                         R"({"shader": "unlit_color", "params": {"_X": 1e300}})",
+                         R"({"shader": "unlit_color", "params": {"_X": [1, -1e39, 0]}})"};
     for (const char* json : bad)
         EXPECT_EQ(Material::fromJson(json, "Bad"), nullptr) << json;
     EXPECT_EQ(log.lines().size(), std::size(bad));

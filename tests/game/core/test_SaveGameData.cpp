@@ -7,8 +7,10 @@
 
 #include <unistd.h>
 
+#include "engine/core/Resources.h"
 #include "engine/platform/DeviceId.h"
 #include "engine/platform/Prefs.h"
+#include "engine/platform/SaveNotice.h"
 #include "game/core/StringCipher.h"
 
 namespace {
@@ -108,15 +110,59 @@ TEST_F(SaveGameDataTest, ChangedDeviceIdMakesTheValueUnreadable) {
     EXPECT_EQ(record, Achievements{});
 }
 
-TEST_F(SaveGameDataTest, FieldsMissingFromTheTextReadAsZero) {
-    wb::Prefs::setString(
-        "Achievements",
-        StringCipher::Encrypt(R"({"StarsDestroyed":4})", SaveGameData::GetKey().value()).value());
-    Achievements record = kSample;
-    ASSERT_TRUE(SaveGameData::Load(record));
-    Achievements expected{};
-    expected.StarsDestroyed = 4;
-    EXPECT_EQ(record, expected);
+TEST_F(SaveGameDataTest, ARecordWithAFieldMissingOrGarbledIsUnreadableNotZero) {
+    // Damage in the stored IV garbles the first block of the text: here a field's name. Read
+    // forgivingly, the player's population total would come back as 0.
+    const std::string whole = wb::Json::writeRecord(kSample);
+    std::string garbled = whole;
+    garbled.replace(garbled.find("PopulationDestroyed"), 4, "P\u00f6p");
+    for (const std::string& text : {std::string(R"({"StarsDestroyed":4})"), garbled}) {
+        SCOPED_TRACE(text);
+        wb::Prefs::setString("Achievements",
+                             StringCipher::Encrypt(text, SaveGameData::GetKey().value()).value());
+        Achievements record = kSample;
+        record.TimePlayed = 99;
+        const wb::Status loaded = SaveGameData::Load(record);
+        ASSERT_FALSE(loaded);
+        EXPECT_NE(loaded.error().find("field PopulationDestroyed is missing"), std::string::npos)
+            << loaded.error();
+        EXPECT_EQ(record.TimePlayed, 99);  // untouched
+        EXPECT_EQ(wb::Prefs::getString(SaveGameData::UnreadableAchievementsKey),
+                  wb::Prefs::getString("Achievements"));  // kept aside
+    }
+    // A field of the wrong type is refused as before.
+    std::string wrongType = whole;
+    wrongType.replace(wrongType.find(":", wrongType.find("TimePlayed")) + 1, 1, "\"1\",\"x\":");
+    wb::Prefs::setString("Achievements",
+                         StringCipher::Encrypt(wrongType, SaveGameData::GetKey().value()).value());
+    Achievements record;
+    EXPECT_FALSE(SaveGameData::Load(record)) << wrongType;
+}
+
+TEST_F(SaveGameDataTest, CipherSettingsComeFromTheAssetRoot) {
+    // WB_ASSETS moves the asset root; the cipher settings must move with it.
+    const std::string oldRoot = wb::Resources::root();
+    std::filesystem::create_directories(scratch_ + "/config");
+    std::ofstream(scratch_ + "/config/cipher.json") << R"({"passphrasePrefix":"Other-Key! "})";
+    wb::Resources::setRoot(scratch_);
+    SaveGameData::SetCipherConfigPath("");
+    const auto key = SaveGameData::GetKey();
+    wb::Resources::setRoot(oldRoot);
+    ASSERT_TRUE(key) << key.error();
+    EXPECT_EQ(key.value().rfind("Other-Key! ", 0), 0u);
+}
+
+TEST_F(SaveGameDataTest, ARecordThatCannotBeSealedIsAFailedSaveTheHudHears) {
+    wb::SaveNotice::reset();
+    std::string heard;
+    const int id = wb::SaveNotice::subscribe([&](const std::string& m) { heard = m; });
+    useConfig("{");
+    EXPECT_FALSE(SaveGameData::Save(kSample));
+    wb::SaveNotice::unsubscribe(id);
+    EXPECT_TRUE(wb::SaveNotice::failing());
+    EXPECT_EQ(heard.rfind("achievements not saved: cipher configuration", 0), 0u) << heard;
+    EXPECT_EQ(wb::SaveNotice::message(), heard);
+    wb::SaveNotice::reset();
 }
 
 TEST_F(SaveGameDataTest, BadCipherConfigurationRefusesToSaveOrLoad) {

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "game/planet/PlanetCatalogue.h"
 
 using PlanetType = PlanetObject::PlanetType;
@@ -102,6 +107,9 @@ TEST(PlanetCatalogueTest, BadRecordsAreRefusedWithTheFieldNamed) {
         {R"({"planetName":"A","planetType":"Basic","coreTemps":{"temperature":1,"range":2}})", "coreTemps"},
         {R"({"planetName":"A","planetType":"Basic","clouds":1})", "clouds"},
         {R"({"planetName":"A","planetType":"Basic","cloud":true})", "cloud"},
+        // Finite as a double, infinite as the float it becomes.
+        {R"({"planetName":"A","planetType":"Basic","coreTemps":[{"temperature":1e300,"range":2}]})",
+         "field 'coreTemps[0].temperature' must be a finite number"},
     };
     for (const Case& c : cases) {
         auto r = PlanetCatalogue::ParseRecord(c.json, "planets/bad");
@@ -113,4 +121,46 @@ TEST(PlanetCatalogueTest, BadRecordsAreRefusedWithTheFieldNamed) {
     ASSERT_FALSE(missing);
     EXPECT_NE(missing.error().find("cannot be read"), std::string::npos);
     EXPECT_FALSE(PlanetCatalogue::Load("planets/no_such_index"));
+}
+
+TEST(PlanetCatalogueTest, ABadRecordOrARepeatedNameCostsOnlyThatEntry) {
+    namespace fs = std::filesystem;
+    const std::string oldRoot = wb::Resources::root();
+    const fs::path root = fs::temp_directory_path() / ("wb-catalogue-" + std::to_string(::getpid()));
+    fs::create_directories(root / "planets");
+    std::ofstream(root / "planets/index.json")
+        << R"({"planets": ["a", "bad", "missing", "again", 7, "b"], "secret": {"flat": "bad", "cube": "b"}})";
+    std::ofstream(root / "planets/a.json") << R"({"planetName":"A","planetType":"Basic"})";
+    std::ofstream(root / "planets/again.json") << R"({"planetName":"A","planetType":"Gas"})";
+    std::ofstream(root / "planets/b.json") << R"({"planetName":"B","planetType":"Flat"})";
+    std::ofstream(root / "planets/bad.json") << R"({"planetName":"C","planetType":"Basic","voxelIndex":9})";
+    wb::Resources::setRoot(root.string());
+    wb::LogCapture log;
+    const long failuresBefore = wb::Resources::failureCount();
+    auto loaded = PlanetCatalogue::Load("planets/index");
+    wb::Resources::setRoot(oldRoot);
+    fs::remove_all(root);
+
+    ASSERT_TRUE(loaded) << loaded.error();
+    const PlanetCatalogueData& cat = loaded.value();
+    ASSERT_EQ(cat.planets.size(), 2u);
+    EXPECT_EQ(cat.planets[0]->planetName, "A");
+    EXPECT_EQ(cat.planets[0]->planetType, PlanetObject::PlanetType::Basic);  // the first A is kept
+    EXPECT_EQ(cat.planets[1]->planetName, "B");
+    EXPECT_FALSE(cat.flatEarth);
+    ASSERT_TRUE(cat.cubeEarth);
+    const std::vector<std::string> expected = {
+        "planet catalogue 'planets/index': planet record 'planets/bad.json': field 'voxelIndex' must be from "
+        "0 to 5",
+        "planet catalogue 'planets/index': planet record 'planets/missing': cannot be read",
+        "planet catalogue 'planets/index': two planets are named 'A'; kept the first",
+        "planet catalogue 'planets/index': a record path must be a non-empty string",
+        "planet catalogue 'planets/index': secret.flat: planet record 'planets/bad.json': field 'voxelIndex' "
+        "must "
+        "be from 0 to 5"};
+    EXPECT_EQ(cat.skipped, expected);
+    // Each is a log line and an asset failure, so a headless run notices.
+    for (const std::string& line : expected)
+        EXPECT_TRUE(log.contains(wb::LogLevel::Error, line)) << line;
+    EXPECT_EQ(wb::Resources::failureCount() - failuresBefore, static_cast<long>(expected.size()));
 }

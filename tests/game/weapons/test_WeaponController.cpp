@@ -153,7 +153,7 @@ class WeaponSceneTest : public ::testing::Test {
     }
 
     WeaponController* controller = nullptr;
-    WeaponCatalogue catalogue{{Color::red(), Color::white()}, {}, 0};
+    WeaponCatalogue catalogue{{Color::red(), Color::white()}, {}, 0, {}};
     std::vector<Ref<GameObject>> blockers;
     std::vector<std::pair<std::int32_t, AchievementType>> shots;
     Totals sink;
