@@ -19,6 +19,7 @@
 #include "game/voxel/DebrisBudget.h"
 #include "game/voxel/DebrisPiece.h"
 #include "game/voxel/DebrisTemplates.h"
+#include "tests/support/FrameStep.h"
 
 namespace {
 
@@ -65,17 +66,7 @@ struct Cloud {
         }
     }
 
-    void frame() {
-        wb::Time::beginFrame(0.02f);
-        while (wb::Time::beginFixedStep()) {
-            scene.fixedStep();
-            wb::Time::endFixedStep();
-        }
-        scene.update();
-        scene.runRoutines();
-        scene.lateUpdate();
-        scene.endOfFrame();
-    }
+    void frame() { wbtest::stepFrame(scene, 0.02f); }
 
     int awake() const {
         int n = 0;

@@ -40,6 +40,7 @@
 #include "game/progress/OrvaneAchievementsController.h"
 #include "game/progress/ProgressCatalogue.h"
 #include "game/scenes/PhysicsLinks.h"
+#include "game/scenes/StateHash.h"
 #include "game/ui/LocalisationController.h"
 #include "game/ui/ScreenTransition.h"
 #include "game/ui/StatusHud.h"
@@ -448,6 +449,7 @@ void registerPlanetProbes() {
     });
     Probes::add("graphics.level", [] { return Graphics::_graphicsLevel; });
     Probes::add("weapon.index", [] { return WeaponController::_weaponIndex; });
+    Probes::add("state.hash", [] { return planetStateHash(); });
     // Lifetime progress: the totals record, the stored level and the experience gathered in all levels.
     Probes::add("stats.weaponsFired", [] { return AchievementsController::Achievements.WeaponsFired; });
     Probes::add("stats.planetsDestroyed",

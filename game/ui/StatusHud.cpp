@@ -73,9 +73,9 @@ void StatusHud::refresh() {
         }
         std::string planet;
         if (const PlanetRef& p = PlanetController::_currentPlanetStatic) {
-            std::string key =
+            std::string planetKey =
                 p->planetName == "Custom Planet" ? "PLANET_CUSTOM" : KeyFor("PLANET_", p->planetName);
-            planet = localised(key, p->planetName);
+            planet = localised(planetKey, p->planetName);
         }
         std::string line = planet + "   ·   " + weapon;
         if (line != shown_) {
