@@ -363,12 +363,12 @@ std::shared_ptr<wb::Mesh> planetPiece() {
             if (d.z > 0.45f) c = glm::vec4(1.0f, 0.42f, 0.1f, 0.1f + 0.9f * (1.0f - d.z));
             colours.push_back(c);
         }
-        auto mesh = std::make_shared<wb::Mesh>();
-        mesh->setVertices(std::move(positions));
-        mesh->setColors(std::move(colours));
-        mesh->setTriangles(base->allTriangles());
-        mesh->recalculateNormals();
-        return mesh;
+        auto rock = std::make_shared<wb::Mesh>();
+        rock->setVertices(std::move(positions));
+        rock->setColors(std::move(colours));
+        rock->setTriangles(base->allTriangles());
+        rock->recalculateNormals();
+        return rock;
     }();
     return mesh;
 }
