@@ -168,7 +168,9 @@ void buildPlanetScene(wb::Scene& scene) {
     ScreenTransition::create(scene);
 
     wb::RenderSystem& rs = scene.system<wb::RenderSystem>();
-    rs.setSkybox(wb::Starfield::generate());
+    wb::StarfieldSettings sky;
+    sky.faceSize = Graphics::StarfieldFaceSize();
+    rs.setSkybox(wb::Starfield::generate(sky));
     rs.setAmbientColor(wb::Color(0.08f, 0.1f, 0.15f));
 
     // The sun: from the upper left and slightly behind the camera's shoulder.

@@ -23,7 +23,7 @@
 namespace {
 
 /// state.hash of the golden run. Update only with a reason in the commit (see the file comment).
-constexpr const char* kGoldenHash = "6ca43ada5afe4c28";
+constexpr const char* kGoldenHash = "39dd0deab32c5174";
 
 nlohmann::json goldenRun(const std::string& dir) {
     const std::string json = dir + "/report.json";

@@ -18,8 +18,8 @@ struct GraphicsLevels : ::testing::Test {
     void SetUp() override { dir = wbtest::makeTempDir("wb-graphics"); }
     void TearDown() override { run("rm -rf '" + dir + "'"); }
 
-    // The last frame (PNG bytes) after pressing G `steps` times from a first start (level 2), and the
-    // level the game reports.
+    // The last frame (PNG bytes) after pressing G `steps` times from a first start, and the level the
+    // game reports. A first start is at level 2 on an ES 3 device, at 0 on a software renderer.
     std::pair<std::string, int> frameAfter(int steps) {
         nlohmann::json keys = nlohmann::json::array();
         for (int i = 0; i < steps; ++i) {
@@ -46,16 +46,18 @@ struct GraphicsLevels : ::testing::Test {
 }  // namespace
 
 TEST_F(GraphicsLevels, EachLevelDrawsAsItsRenderSettingsSay) {
-    auto [two, level2] = frameAfter(0);
-    auto [three, level3] = frameAfter(1);
-    auto [zero, level0] = frameAfter(2);
-    auto [one, level1] = frameAfter(3);
-    ASSERT_EQ(level2, 2);
-    ASSERT_EQ(level3, 3);
-    ASSERT_EQ(level0, 0);
-    ASSERT_EQ(level1, 1);
-    ASSERT_FALSE(two.empty());
-    EXPECT_NE(three, two) << "full scale against three quarters";
-    EXPECT_NE(one, two) << "the low profile at half scale against the high one";
-    EXPECT_EQ(zero, one) << "levels 0 and 1 share every render setting";
+    // Four presses pass every level once, from wherever the first start put it.
+    std::string frame[4];
+    int first = -1;
+    for (int steps = 0; steps < 4; ++steps) {
+        auto [png, level] = frameAfter(steps);
+        if (steps == 0) first = level;
+        ASSERT_GE(first, 0);
+        ASSERT_EQ(level, (first + steps) % 4) << "after " << steps << " presses";
+        ASSERT_FALSE(png.empty());
+        frame[level] = png;
+    }
+    EXPECT_NE(frame[3], frame[2]) << "full scale against three quarters";
+    EXPECT_NE(frame[1], frame[2]) << "the low profile at half scale against the high one";
+    EXPECT_EQ(frame[0], frame[1]) << "levels 0 and 1 share every render setting";
 }
