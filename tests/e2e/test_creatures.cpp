@@ -55,3 +55,42 @@ TEST_F(Creatures, EachCreatureCarvesTheEarthKillsPeopleAndGoesByItself) {
         EXPECT_EQ(r["stats.weaponsFired"], 0);
     }
 }
+
+// Both creatures sit in the HUD's creature menu; picking one there and tapping the planet summons it.
+TEST_F(Creatures, TheHudsCreatureMenuSummonsThem) {
+    auto centre = [](const nlohmann::json& rect) {
+        return std::pair<double, double>{rect[0].get<double>() + rect[2].get<double>() / 2,
+                                         rect[1].get<double>() + rect[3].get<double>() / 2};
+    };
+    auto tapAt = [](nlohmann::json& script, int frame, std::pair<double, double> p) {
+        script.push_back({{"frame", frame}, {"type", "down"}, {"x", p.first}, {"y", p.second}});
+        script.push_back({{"frame", frame + 2}, {"type", "up"}, {"x", p.first}, {"y", p.second}});
+    };
+    const std::string in = dir + "/menu.json", out = dir + "/menu-report.json";
+    auto runScript = [&](const nlohmann::json& script, int frames) {
+        std::ofstream(in) << script.dump();
+        auto r = run(std::string("\"") + WB_EXE + "\" --headless --size 1280x720 --no-render --data-dir '" +
+                     dir + "/menu-data' --scene planet --planet Earth --seed 5 --frames " +
+                     std::to_string(frames) + " --input '" + in + "' --report '" + out + "'");
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        return nlohmann::json::parse(wbtest::readFile(out), nullptr, false);
+    };
+    // Open the creature menu and read where its weapons are.
+    nlohmann::json script = nlohmann::json::array();
+    auto first = runScript(script, 5);
+    ASSERT_TRUE(first["ui.buttons"].contains("menu.creatures"));
+    tapAt(script, 5, centre(first["ui.buttons"]["menu.creatures"]));
+    auto open = runScript(script, 20);
+    for (const char* weapon : {"Spaceworm", "Tentacles"}) {
+        SCOPED_TRACE(weapon);
+        const std::string button = std::string("weapon.") + weapon;
+        ASSERT_TRUE(open["ui.buttons"].contains(button)) << open["ui.buttons"].dump();
+        nlohmann::json pick = script;
+        tapAt(pick, 20, centre(open["ui.buttons"][button]));
+        tapAt(pick, 40, {0.5, 0.5});
+        run("rm -rf '" + dir + "/menu-data'");
+        auto r = runScript(pick, 60);
+        EXPECT_EQ(r["weapon.selected"], weapon);
+        EXPECT_EQ(r["stats.monstersSummoned"], 1);
+    }
+}
