@@ -1,10 +1,11 @@
 #include "game/weapons/CreatureShieldLink.h"
 
+#include "game/planet/Shield.h"
+
 namespace CreatureShieldLink {
 
 wb::Event<>& ShieldActivated() {
-    static wb::Event<> event;
-    return event;
+    return Shield::onShieldActivated;
 }
 
 }  // namespace CreatureShieldLink

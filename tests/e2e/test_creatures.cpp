@@ -94,3 +94,25 @@ TEST_F(Creatures, TheHudsCreatureMenuSummonsThem) {
         EXPECT_EQ(r["stats.monstersSummoned"], 1);
     }
 }
+
+// On the machine world the dome stands in the way: the worm bites the dome, turns back and leaves
+// without touching the rock; the tentacle creature, summoned on the dome, only slaps it and goes.
+TEST_F(Creatures, OnTheShieldedWorldBothMeetTheDomeAndLeaveTheRockAlone) {
+    struct Case {
+        const char* weapon;
+        const char* args;
+        bool bitten;
+    };
+    const Case cases[] = {{"Spaceworm", "--step 0.05 --frames 2600", true},
+                          {"Tentacles", "--step 0.05 --frames 400", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.weapon);
+        auto r = play("Aegis", c.weapon, c.args);
+        ASSERT_TRUE(r.is_object());
+        EXPECT_EQ(r["shield.active"], true);
+        EXPECT_EQ(r["planet.mass"], r["planet.fullMass"]) << "the dome kept it off the planet";
+        if (c.bitten) EXPECT_LT(r["shield.integrity"].get<double>(), 500.0) << "the worm bit the dome";
+        EXPECT_EQ(r["creatures.alive"], 0) << "gone by itself";
+        EXPECT_EQ(r["stats.monstersSummoned"], 1);
+    }
+}
