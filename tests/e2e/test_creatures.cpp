@@ -111,7 +111,9 @@ TEST_F(Creatures, OnTheShieldedWorldBothMeetTheDomeAndLeaveTheRockAlone) {
         ASSERT_TRUE(r.is_object());
         EXPECT_EQ(r["shield.active"], true);
         EXPECT_EQ(r["planet.mass"], r["planet.fullMass"]) << "the dome kept it off the planet";
-        if (c.bitten) EXPECT_LT(r["shield.integrity"].get<double>(), 500.0) << "the worm bit the dome";
+        if (c.bitten) {
+            EXPECT_LT(r["shield.integrity"].get<double>(), 500.0) << "the worm bit the dome";
+        }
         EXPECT_EQ(r["creatures.alive"], 0) << "gone by itself";
         EXPECT_EQ(r["stats.monstersSummoned"], 1);
     }
