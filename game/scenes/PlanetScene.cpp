@@ -29,6 +29,7 @@
 #include "game/core/GameController.h"
 #include "game/core/Graphics.h"
 #include "game/core/MasterController.h"
+#include "game/mobile/MobileServices.h"
 #include "game/planet/Atmosphere.h"
 #include "game/planet/Clouds.h"
 #include "game/planet/DayNight.h"
@@ -351,6 +352,8 @@ void buildPlanetScene(wb::Scene& scene) {
         wb::Ref<wb::Text>(label("Selection", {0.5f, 0}, {0, 50}, ui::kTitleSize, ui::kTextColour));
     status.planetController = wb::Ref<PlanetController>(&pc);
     status.weaponController = wb::Ref<WeaponController>(&wc);
+
+    MobileServices::AddToScene(scene);
 }
 
 void registerPlanetProbes() {
