@@ -227,6 +227,8 @@ class Runner {
             PlatformServices::setNotifications(std::make_unique<DesktopNotifications>());
             PlatformServices::setReview(std::make_unique<DesktopReviewService>());
         }
+        // Where this run reads its designer data from (an installed game reads its own prefix).
+        Probes::add("app.assetRoot", [] { return Resources::root(); });
         Random::seed(cl_.seed.value_or(
             cl_.headless ? 1ULL
                          : static_cast<unsigned long long>(
