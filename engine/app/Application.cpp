@@ -319,7 +319,6 @@ class Runner {
                     bool fs = SDL_GetWindowFlags(device_->window()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                     SDL_SetWindowFullscreen(device_->window(), fs ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                 }
-                if (ev.key.keysym.scancode == SDL_SCANCODE_F12 && !ev.key.repeat) screenshotWanted_ = true;
                 if (!ev.key.repeat) Input::key(ev.key.keysym.scancode, true);
                 break;
             case SDL_KEYUP:
@@ -384,6 +383,8 @@ class Runner {
     // screenshot. A paused game only waits.
     void runFrame() {
         if (game_.beforeFrame) game_.beforeFrame(frame_);
+        // F12 (from the keyboard or a script) keeps this frame as a screenshot in the data folder.
+        if (Input::getKeyDown(SDL_SCANCODE_F12)) screenshotWanted_ = true;
         const float dt = frameStep();
         if (paused_) {
             SDL_Delay(50);
