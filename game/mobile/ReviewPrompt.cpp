@@ -6,12 +6,13 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
+#include "game/ui/HudButton.h"
 #include "game/ui/UiStyle.h"
 
 namespace {
 
-wb::Button& makeButton(wb::Scene& scene, wb::GameObject& parent, const char* name, const std::string& label,
-                       glm::vec2 offset, wb::Color colour, wb::Color textColour) {
+wb::Button& makeButton(wb::Scene& scene, wb::GameObject& parent, const char* name, const char* hudName,
+                       const std::string& label, glm::vec2 offset, wb::Color colour, wb::Color textColour) {
     namespace ui = game::ui;
     wb::GameObject& b = scene.createObject(name, &parent.transform());
     wb::rectOf(b).setAnchored({0.5f, 0.0f}, {260, ui::kMinTouchTarget}, offset);
@@ -19,6 +20,8 @@ wb::Button& makeButton(wb::Scene& scene, wb::GameObject& parent, const char* nam
     img.color = colour;
     img.cornerRadius = ui::kCornerRadius;
     auto& button = b.addComponent<wb::Button>();
+    // Reported in ui.buttons while the question shows, so a test taps it like a player.
+    b.addComponent<HudButton>().hudName = hudName;
     wb::GameObject& t = scene.createObject(std::string(name) + "Label", &b.transform());
     wb::rectOf(t).setAnchored({0.5f, 0.5f}, {260, ui::kMinTouchTarget});
     auto& text = t.addComponent<wb::Text>();
@@ -48,10 +51,10 @@ ReviewPrompt& ReviewPrompt::Build(wb::Scene& scene) {
     text.color = ui::kTextColour;
     text.setText(prompt.question);
 
-    auto& yes = makeButton(scene, window, "ReviewYes", prompt.yesLabel, {150, 80}, ui::kSelectedButtonColour,
-                           ui::kSelectedIconColour);
-    auto& no =
-        makeButton(scene, window, "ReviewNo", prompt.noLabel, {-150, 80}, ui::kButtonColour, ui::kTextColour);
+    auto& yes = makeButton(scene, window, "ReviewYes", "review.yes", prompt.yesLabel, {150, 80},
+                           ui::kSelectedButtonColour, ui::kSelectedIconColour);
+    auto& no = makeButton(scene, window, "ReviewNo", "review.no", prompt.noLabel, {-150, 80},
+                          ui::kButtonColour, ui::kTextColour);
     prompt.yesButton = wb::Ref<wb::Button>(&yes);
     prompt.noButton = wb::Ref<wb::Button>(&no);
     ReviewPrompt* p = &prompt;
