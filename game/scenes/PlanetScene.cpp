@@ -50,7 +50,10 @@
 #include "game/voxel/GasGiantTemplates.h"
 #include "game/voxel/VoxelChunk.h"
 #include "game/voxel/WorldGenerator.h"
+#include "game/weapons/Ball.h"
+#include "game/weapons/BallTemplates.h"
 #include "game/weapons/BeamTemplates.h"
+#include "game/weapons/Present.h"
 #include "game/weapons/ProjectileTemplates.h"
 #include "game/weapons/WeaponBase.h"
 #include "game/weapons/WeaponCatalogue.h"
@@ -315,6 +318,7 @@ void buildPlanetScene(wb::Scene& scene) {
     wc._planetController = wb::Ref<PlanetController>(&pc);
     BeamTemplates::Register();
     ProjectileTemplates::Register();
+    BallTemplates::Register();
     ProjectileTemplates::AddSceneServices(scene);
     wc.LoadWeapons(weaponCatalogue());
     weaponsObj.addComponent<LaunchWeaponSelection>().controller = wb::Ref<WeaponController>(&wc);
@@ -362,6 +366,9 @@ void registerPlanetProbes() {
     });
     Probes::add("planet.mass", [] { return PlanetController::_planetMass; });
     Probes::add("debris.alive", [] { return DebrisPiece::Alive(); });
+    Probes::add("balls.alive", [] { return Ball::Alive(); });
+    Probes::add("balls.explosions", [] { return Ball::Explosions; });
+    Probes::add("presents.opened", [] { return Present::Opened; });
     Probes::add("shell.destroyedVertices", []() -> nlohmann::json {
         auto* e = dynamic_cast<Earth*>(PlanetController::_planetShell.get());
         return e ? nlohmann::json(e->DestroyedVertexCount()) : nlohmann::json(nullptr);
