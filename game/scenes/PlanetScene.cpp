@@ -48,6 +48,8 @@
 #include "game/voxel/DebrisTemplates.h"
 #include "game/voxel/GasGiant.h"
 #include "game/voxel/GasGiantTemplates.h"
+#include "game/voxel/VoxelAsteroid.h"
+#include "game/voxel/VoxelAsteroidTemplates.h"
 #include "game/voxel/VoxelChunk.h"
 #include "game/voxel/WorldGenerator.h"
 #include "game/weapons/Ball.h"
@@ -319,6 +321,7 @@ void buildPlanetScene(wb::Scene& scene) {
     BeamTemplates::Register();
     ProjectileTemplates::Register();
     BallTemplates::Register();
+    VoxelAsteroidTemplates::Register();
     ProjectileTemplates::AddSceneServices(scene);
     wc.LoadWeapons(weaponCatalogue());
     weaponsObj.addComponent<LaunchWeaponSelection>().controller = wb::Ref<WeaponController>(&wc);
@@ -369,6 +372,21 @@ void registerPlanetProbes() {
     Probes::add("balls.alive", [] { return Ball::Alive(); });
     Probes::add("balls.explosions", [] { return Ball::Explosions; });
     Probes::add("presents.opened", [] { return Present::Opened; });
+    Probes::add("voxelAsteroid", []() -> nlohmann::json {
+        VoxelAsteroid* rock = VoxelAsteroid::Latest.get();
+        if (!rock) return nullptr;
+        nlohmann::json out = {{"solid", rock->SolidCount()},
+                              {"solidAtImpact", rock->_solidAtImpact},
+                              {"vertices", rock->_vertsCount},
+                              {"finished", rock->_destroy}};
+        if (wb::Camera* c = wb::Camera::main()) {
+            const glm::vec3 s = c->worldToScreenPoint(rock->transform().position());
+            if (c->pixelWidth() > 0 && c->pixelHeight() > 0)
+                out["screen"] = {s.x / static_cast<float>(c->pixelWidth()),
+                                 s.y / static_cast<float>(c->pixelHeight())};
+        }
+        return out;
+    });
     Probes::add("shell.destroyedVertices", []() -> nlohmann::json {
         auto* e = dynamic_cast<Earth*>(PlanetController::_planetShell.get());
         return e ? nlohmann::json(e->DestroyedVertexCount()) : nlohmann::json(nullptr);
