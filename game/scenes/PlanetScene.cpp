@@ -372,6 +372,7 @@ void registerPlanetProbes() {
     Probes::add("balls.alive", [] { return Ball::Alive(); });
     Probes::add("balls.explosions", [] { return Ball::Explosions; });
     Probes::add("presents.opened", [] { return Present::Opened; });
+    Probes::add("presents.released", [] { return Present::Released; });
     Probes::add("voxelAsteroid", []() -> nlohmann::json {
         VoxelAsteroid* rock = VoxelAsteroid::Latest.get();
         if (!rock) return nullptr;

@@ -29,7 +29,9 @@ void Present::OnRemoved() {
     for (std::int32_t i = 0; i < entry._quantity; ++i) {
         wb::GameObject* copy = entry._weaponList._weaponTemplate.instantiate(
             gameObject().scene(), pos + wb::Random::insideUnitSphere() * spread, rot);
-        if (WeaponBase* weapon = copy ? copy->getComponent<WeaponBase>() : nullptr)
+        if (WeaponBase* weapon = copy ? copy->getComponent<WeaponBase>() : nullptr) {
             weapon->OnSpawn(pos + wb::Random::insideUnitSphere(), entry._weaponList);
+            ++Released;
+        }
     }
 }

@@ -35,6 +35,8 @@ class Present : public Ball {
 
     /// Presents opened so far (reports and tests).
     static inline int Opened = 0;
+    /// Weapon copies released so far (reports and tests).
+    static inline int Released = 0;
 
   protected:
     /// Opens: releases the copies of a random entry of _weapons around the present.
