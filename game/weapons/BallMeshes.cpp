@@ -34,12 +34,12 @@ struct Builder {
     }
 
     std::shared_ptr<wb::Mesh> build() {
-        auto mesh = std::make_shared<wb::Mesh>();
-        mesh->setVertices(std::move(positions));
-        mesh->setNormals(std::move(normals));
-        mesh->setColors(std::move(colours));
-        mesh->setTriangles(indices, 0);
-        return mesh;
+        auto out = std::make_shared<wb::Mesh>();
+        out->setVertices(std::move(positions));
+        out->setNormals(std::move(normals));
+        out->setColors(std::move(colours));
+        out->setTriangles(indices, 0);
+        return out;
     }
 };
 
@@ -83,11 +83,11 @@ std::shared_ptr<wb::Mesh> egg() {
             p = glm::vec3(p.x * (1.0f - 0.12f * std::max(t, 0.0f)), p.y * stretch * 0.8f + 0.05f,
                           p.z * (1.0f - 0.12f * std::max(t, 0.0f)));
         }
-        auto mesh = std::make_shared<wb::Mesh>();
-        mesh->setVertices(std::move(v));
-        mesh->setTriangles(sphere->allTriangles(), 0);
-        mesh->recalculateNormals();
-        return mesh;
+        auto out = std::make_shared<wb::Mesh>();
+        out->setVertices(std::move(v));
+        out->setTriangles(sphere->allTriangles(), 0);
+        out->recalculateNormals();
+        return out;
     }();
     return mesh;
 }
