@@ -141,7 +141,10 @@ void Ball::Bounce(const wb::Collision& c) {
     // Rubber on rock: the solver only stops the ball, so the rebound along the contact normal is given
     // back here, off anything that does not move itself.
     wb::Rigidbody* rb = _rb.get();
-    if (!rb || c.rigidbody || c.contacts.empty() || _bounce <= 0.0f) return;
+    // Gas swallows the rebound: a ball sinks into a gas giant's clouds instead of springing off them.
+    if (!rb || c.rigidbody || c.contacts.empty() || _bounce <= 0.0f || !c.gameObject ||
+        c.gameObject->layer() == _gasGiant)
+        return;
     const glm::vec3 n = c.contacts.front().normal;
     const float into = glm::dot(-c.relativeVelocity, n);
     if (into >= 0.0f) return;

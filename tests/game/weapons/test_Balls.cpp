@@ -189,4 +189,10 @@ TEST(BallsTest, ThrownBallsFallToThePlanetAndBounce) {
     wb::Collision c = contact(s.terrain->gameObject(), 10.0f);
     ball.onCollisionEnter(c);
     EXPECT_GT(rb->velocity().y, 2.0f);
+    // Gas swallows the rebound.
+    wb::GameObject& gas = s.scene->createObject("Gas");
+    gas.setLayer(26);
+    rb->setVelocity(glm::vec3(0.0f));
+    ball.onCollisionEnter(contact(gas, 10.0f));
+    EXPECT_FLOAT_EQ(rb->velocity().y, 0.0f);
 }
