@@ -52,6 +52,9 @@
 #include "game/voxel/VoxelChunk.h"
 #include "game/voxel/WorldGenerator.h"
 #include "game/weapons/BeamTemplates.h"
+#include "game/weapons/Celestial.h"
+#include "game/weapons/Dragon.h"
+#include "game/weapons/DragonTemplates.h"
 #include "game/weapons/ProjectileTemplates.h"
 #include "game/weapons/WeaponBase.h"
 #include "game/weapons/WeaponCatalogue.h"
@@ -318,6 +321,7 @@ void buildPlanetScene(wb::Scene& scene) {
     wc._planetController = wb::Ref<PlanetController>(&pc);
     BeamTemplates::Register();
     ProjectileTemplates::Register();
+    DragonTemplates::Register();
     ProjectileTemplates::AddSceneServices(scene);
     wc.LoadWeapons(weaponCatalogue());
     weaponsObj.addComponent<LaunchWeaponSelection>().controller = wb::Ref<WeaponController>(&wc);
@@ -400,6 +404,16 @@ void registerPlanetProbes() {
                                               : nlohmann::json(DestructionClock::deadAt);
     });
     Probes::add("planet.apocalypse", [] { return PlanetController::_apocalypse; });
+    Probes::add("dragon.alive", [] { return static_cast<int>(Dragon::_live.size()); });
+    Probes::add("dragon.breathing", [] {
+        int n = 0;
+        for (const Dragon* d : Dragon::_live)
+            n += d->shooting ? 1 : 0;
+        return n;
+    });
+    Probes::add("dragon.fireStrikes", [] { return DragonBreath::_strikes; });
+    Probes::add("celestial.alive", [] { return Celestial::_live; });
+    Probes::add("celestial.punches", [] { return Celestial::_punchesLanded; });
     Probes::add("planet.chunks", [] {
         int n = 0;
         for (auto& c : WorldGenerator::_voxelChunks)
