@@ -10,6 +10,7 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -22,6 +23,7 @@
 #include "engine/render/Starfield.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Widgets.h"
 #include "game/control/CameraController.h"
 #include "game/control/InputController.h"
 #include "game/control/KeyboardShortcuts.h"
@@ -33,18 +35,28 @@
 #include "game/planet/Clouds.h"
 #include "game/planet/DayNight.h"
 #include "game/planet/Earth.h"
+#include "game/planet/MissilePlatform.h"
 #include "game/planet/PlanetCatalogue.h"
 #include "game/planet/PlanetController.h"
+#include "game/planet/Shield.h"
+#include "game/planet/ShieldScenery.h"
 #include "game/progress/AchievementsController.h"
 #include "game/progress/LevelController.h"
 #include "game/progress/OrvaneAchievementsController.h"
 #include "game/progress/ProgressCatalogue.h"
+#include "game/progress/UISecretPlanet.h"
+#include "game/progress/UISecretPlanets.h"
 #include "game/scenes/PhysicsLinks.h"
 #include "game/scenes/StateHash.h"
+#include "game/ui/HudProbes.h"
 #include "game/ui/LocalisationController.h"
+#include "game/ui/PlanetHud.h"
 #include "game/ui/ScreenTransition.h"
-#include "game/ui/StatusHud.h"
+#include "game/ui/TweenBase.h"
+#include "game/ui/UI.h"
+#include "game/ui/UIPlanet.h"
 #include "game/ui/UiStyle.h"
+#include "game/ui/WindowTween.h"
 #include "game/voxel/DebrisPiece.h"
 #include "game/voxel/DebrisTemplates.h"
 #include "game/voxel/GasGiant.h"
@@ -55,6 +67,7 @@
 #include "game/weapons/Celestial.h"
 #include "game/weapons/Dragon.h"
 #include "game/weapons/DragonTemplates.h"
+#include "game/weapons/NukeSecret.h"
 #include "game/weapons/ProjectileTemplates.h"
 #include "game/weapons/WeaponBase.h"
 #include "game/weapons/WeaponCatalogue.h"
@@ -130,6 +143,27 @@ class LaunchWeaponSelection : public wb::Component {
             else
                 wb::Log::warning("weapon '" + rec.name + "' has no template in this build yet");
             return;
+        }
+    }
+};
+
+// Hands the HUD's totals window to the persistent totals keeper once the scene runs (the keeper of the
+// first scene takes its place only then; later scenes' windows replace the ones that went with theirs).
+class TotalsWindowLink : public wb::Component {
+  public:
+    TotalsWindowWidgets totals;
+    void start() override {
+        AchievementsController* ac = AchievementsController::Control.get();
+        if (!ac) return;
+        ac->_tween = wb::Ref<TweenBase>(totals.tween.get());
+        wb::Ref<wb::Text>* values[7] = {&ac->_population, &ac->_planets, &ac->_stars,   &ac->_weapons,
+                                        &ac->_ships,      &ac->_time,    &ac->_monsters};
+        wb::Ref<wb::Text>* labels[7] = {&ac->_populationText, &ac->_planetsText, &ac->_starsText,
+                                        &ac->_weaponsText,    &ac->_shipsText,   &ac->_timeText,
+                                        &ac->_monstersText};
+        for (std::size_t i = 0; i < 7; ++i) {
+            *values[i] = totals.values[i];
+            *labels[i] = totals.labels[i];
         }
     }
 };
@@ -305,6 +339,14 @@ void buildPlanetScene(wb::Scene& scene) {
         if (!first->isGas()) on(atmospheres, first->atmosphereIndex);
         on(stars, first->starIndex);
     }
+    // The machine world's dome with its generator, and the Earth's two launch platforms.
+    pc._machineworldShield =
+        wb::Ref<WorldShield>(&ShieldScenery::BuildWorldShield(scene, planetRoot.transform()));
+    std::vector<MissilePlatform*> platforms;
+    pc._missilePlatforms = wb::Ref<wb::GameObject>(
+        &ShieldScenery::BuildMissilePlatforms(scene, planetRoot.transform(), &platforms));
+    for (MissilePlatform* platform : platforms)
+        platform->_missile = NukeSecret::Template();
     pc._boxProbe = [&scene](const glm::vec3& c, const glm::vec3& h, std::uint32_t mask) {
         return static_cast<int>(
             scene.system<wb::PhysicsWorld>()
@@ -329,36 +371,47 @@ void buildPlanetScene(wb::Scene& scene) {
     wb::GameObject& input = scene.createObject("InputController");
     input.addComponent<InputController>();
 
-    // Status line: population at the top centre, the weapon and planet at the bottom.
-    wb::GameObject& hud = scene.createObject("Hud");
-    hud.setLayer(5);
-    hud.addComponent<wb::Canvas>();
-    auto label = [&](const char* name, glm::vec2 anchor, glm::vec2 offset, float size,
-                     wb::Color colour) -> wb::Text& {
-        wb::GameObject& g = scene.createObject(name, &hud.transform());
-        wb::rectOf(g).setAnchored(anchor, {900, 50}, offset);
-        auto& t = g.addComponent<wb::Text>();
-        t.fontSize = size;
-        t.color = colour;
-        return t;
+    // The HUD: every action of the scene within reach of a finger.
+    PlanetHudSetup hudSetup;
+    hudSetup.planetController = &pc;
+    hudSetup.weaponController = &wc;
+    hudSetup.weapons = &weaponCatalogue();
+    for (const PlanetRef& p : cat.planets)
+        // Gas giants need their own body; a build without one leaves them out of the menu.
+        if (p && (!p->isGas() || pc._gasGiant)) hudSetup.planets.push_back(p);
+    for (const PlanetRef& p : {cat.flatEarth, cat.donutEarth, cat.cubeEarth})
+        if (p) hudSetup.secretPlanets.push_back(p);
+    // The menu's achievements entry opens the lifetime totals window.
+    hudSetup.achievementsWindow = [] {
+        if (AchievementsController* ac = AchievementsController::Control.get()) ac->TriggerTween();
     };
-    // The shortcuts come first on the object so the status line shows a key's change in the same frame.
-    auto& keys = hud.addComponent<KeyboardShortcuts>();
+    PlanetHud hud = BuildPlanetHud(scene, hudSetup);
+    hud.uiPlanet->gameObject().addComponent<TotalsWindowLink>().totals = hud.totals;
+    // The secret planets, revealed by their achievements.
+    auto& secrets = hud.ui->gameObject().addComponent<UISecretPlanets>();
+    secrets.secretPlanetButton = hud.secretPlanetsButton;
+    const ProgressRecords& progress = ProgressCatalogue::Shared();
+    for (const SecretPlanetWidgets& w : hud.secretPlanets) {
+        for (const SecretPlanetRecord& r : progress.secretPlanets) {
+            if (!w.planet || foldedName(r.planet) != foldedName(w.planet->planetName)) continue;
+            auto& secret = w.button->gameObject().addComponent<UISecretPlanet>();
+            for (const auto& a : progress.achievements)
+                if (a && a->uid == r.achievement) secret.achievement = a;
+            // The button keeps its own look; the icon inside it comes to full light once unlocked.
+            secret.text = w.caption;
+            secrets.secretPlanets.emplace_back(&secret);
+        }
+    }
+
+    // Desktop shortcuts; the HUD's highlights follow what they change.
+    auto& keys = hud.uiPlanet->gameObject().addComponent<KeyboardShortcuts>();
     keys.planetController = wb::Ref<PlanetController>(&pc);
     keys.weaponController = wb::Ref<WeaponController>(&wc);
-    auto& status = hud.addComponent<StatusHud>();
-    status.populationText =
-        wb::Ref<wb::Text>(label("Population", {0.5f, 1}, {-230, -50}, ui::kCounterSize, ui::kTextColour));
-    status.killedText =
-        wb::Ref<wb::Text>(label("Killed", {0.5f, 1}, {230, -50}, ui::kCounterSize, ui::kKilledColour));
-    status.selectionText =
-        wb::Ref<wb::Text>(label("Selection", {0.5f, 0}, {0, 50}, ui::kTitleSize, ui::kTextColour));
-    status.planetController = wb::Ref<PlanetController>(&pc);
-    status.weaponController = wb::Ref<WeaponController>(&wc);
 }
 
 void registerPlanetProbes() {
     using wb::Probes;
+    RegisterHudProbes();
     Probes::add("planet.name", []() -> nlohmann::json {
         auto p = PlanetController::_currentPlanetStatic;
         return p ? nlohmann::json(p->planetName) : nlohmann::json(nullptr);
@@ -373,6 +426,33 @@ void registerPlanetProbes() {
         auto* e = dynamic_cast<Earth*>(PlanetController::_planetShell.get());
         return e ? nlohmann::json(e->DestroyedVertexCount()) : nlohmann::json(nullptr);
     });
+    // Shields: the dome on show (null when none), the generators left, the interceptors launched.
+    Probes::add("shield.active", []() -> nlohmann::json {
+        for (Shield* s : Shield::All())
+            if (s->gameObject().activeInHierarchy()) return s->blocking();
+        return nullptr;
+    });
+    Probes::add("shield.integrity", []() -> nlohmann::json {
+        for (Shield* s : Shield::All())
+            if (s->gameObject().activeInHierarchy()) return s->_shieldIntegrity;
+        return nullptr;
+    });
+    Probes::add("shield.powerSources", [] { return ShieldPowerSource::AliveCount(); });
+    // Where the first standing generator's core shows on the screen, as 0..1 of its width and height.
+    Probes::add("shield.generatorScreen", []() -> nlohmann::json {
+        wb::Camera* c = wb::Camera::main();
+        const int w = wb::Screen::width(), h = wb::Screen::height();
+        if (!c || w <= 0 || h <= 0) return nullptr;
+        for (ShieldPowerSource* s : ShieldPowerSource::All()) {
+            if (s->_destroyed || !s->gameObject().activeInHierarchy()) continue;
+            const wb::Transform& t = s->transform();
+            const glm::vec3 p = c->worldToScreenPoint(t.position() + t.up() * 2.2f);
+            return nlohmann::json::array({p.x / static_cast<float>(w), p.y / static_cast<float>(h)});
+        }
+        return nullptr;
+    });
+    Probes::add("defence.launched", [] { return MissilePlatform::Launched; });
+    Probes::add("stats.shipsDestroyed", [] { return AchievementsController::Achievements.ShipsDestroyed; });
     Probes::add("planet.fullMass", [] { return PlanetController::_fullMass; });
     Probes::add("gas.scale", []() -> nlohmann::json {
         wb::GameObject* gas = PlanetController::_gasGiantObject.get();
