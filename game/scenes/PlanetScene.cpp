@@ -1,5 +1,7 @@
 #include "game/scenes/PlanetScene.h"
 
+#include "engine/physics/SphereCollider.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -40,6 +42,7 @@
 #include "game/planet/PlanetController.h"
 #include "game/planet/Shield.h"
 #include "game/planet/ShieldScenery.h"
+#include "game/planet/Star.h"
 #include "game/progress/AchievementsController.h"
 #include "game/progress/LevelController.h"
 #include "game/progress/OrvaneAchievementsController.h"
@@ -102,19 +105,10 @@ wb::GameObject& makeAtmosphere(wb::Scene& scene, wb::Transform& parent, const ch
     return g;
 }
 
-// A distant star disc in the sun's direction.
+// A distant sun in the sun's direction; a beam can blow it up.
 wb::GameObject& makeStar(wb::Scene& scene, wb::Transform& parent, const char* name, wb::Color colour,
                          float size, glm::vec3 direction) {
-    wb::GameObject& g = scene.createObject(name, &parent);
-    g.setLayer(16);
-    static auto disc = wb::MeshShapes::icosphere(1.0f, 3);
-    auto mat = wb::Material::load("Effects/Additive");
-    auto& r = g.addComponent<wb::MeshRenderer>(disc, mat);
-    if (auto* m = r.material()) m->setColor("_Color", colour * 6.0f);
-    g.transform().setPosition(glm::normalize(direction) * 600.0f);
-    g.transform().setLocalScale(glm::vec3(size));
-    g.setActive(false);
-    return g;
+    return makePlanetSceneStar(scene, parent, name, colour, size, glm::normalize(direction) * 600.0f);
 }
 
 // Applies --weapon NAME once the weapon controller has loaded its list.
@@ -449,6 +443,30 @@ void registerPlanetProbes() {
             const glm::vec3 p = c->worldToScreenPoint(t.position() + t.up() * 2.2f);
             return nlohmann::json::array({p.x / static_cast<float>(w), p.y / static_cast<float>(h)});
         }
+        return nullptr;
+    });
+    // Where the shown sun is on screen (0..1 from the top left), null while it is behind the camera or
+    // off screen; and whether it has gone supernova.
+    Probes::add("star.screen", []() -> nlohmann::json {
+        wb::Camera* c = wb::Camera::main();
+        const int w = wb::Screen::width(), h = wb::Screen::height();
+        if (!c || w <= 0 || h <= 0) return nullptr;
+        for (const Star* s : Star::_live) {
+            const glm::vec3 p = c->worldToScreenPoint(s->transform().position());
+            const float x = p.x / static_cast<float>(w), y = p.y / static_cast<float>(h);
+            if (p.z <= 0.0f || x < 0.0f || x > 1.0f || y < 0.0f || y > 1.0f) return nullptr;
+            return nlohmann::json::array({x, y});
+        }
+        return nullptr;
+    });
+    Probes::add("star.detonated", [] {
+        for (const Star* s : Star::_live)
+            if (s->_detonate || s->_wait < 2.5f) return true;
+        return false;
+    });
+    Probes::add("star.blastRadius", []() -> nlohmann::json {
+        for (const Star* s : Star::_live)
+            if (const wb::SphereCollider* b = s->_trigger.get()) return b->radius();
         return nullptr;
     });
     Probes::add("defence.launched", [] { return MissilePlatform::Launched; });
