@@ -8,6 +8,9 @@
 #include "engine/core/Transform.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshShapes.h"
 #include "game/core/ProgressSink.h"
 #include "game/planet/PlanetController.h"
 
@@ -36,8 +39,7 @@ void Star::update() {
             nova->gameObject().setActive(true);
             nova->play();
         }
-        if (wb::ParticleSystem* look = _starObjects.get())
-            look->stop(true, wb::ParticleStopBehavior::StopEmittingAndClear);
+        if (wb::GameObject* look = _starObjects.get()) look->setActive(false);
     }
     float radius = 0.0f;
     if (wb::SphereCollider* blast = _trigger.get()) {
@@ -62,7 +64,7 @@ void Star::ResetStar() {
     _wait = 2.5f;
     _hp = 0.5f;
     if (wb::Collider* c = _collider.get()) c->setIsTrigger(false);
-    if (wb::ParticleSystem* look = _starObjects.get()) look->play();
+    if (wb::GameObject* look = _starObjects.get()) look->setActive(true);
     if (wb::ParticleSystem* nova = _supernovaParticles.get()) {
         nova->stop(true, wb::ParticleStopBehavior::StopEmittingAndClear);
         nova->gameObject().setActive(false);
@@ -94,30 +96,19 @@ wb::GameObject& makePlanetSceneStar(wb::Scene& scene, wb::Transform& parent, con
     auto& body = g.addComponent<wb::SphereCollider>();
     body.setRadius(size);
 
-    // The normal look: a white-hot disc in a corona of the star's colour, flickering slowly.
+    // The normal look: a white-hot disc in a halo of the star's colour. Meshes rather than particles:
+    // the sun draws nothing from the game's random numbers, so whether it is shown never moves the
+    // carving or the debris of a seeded run.
     wb::GameObject& lookObj = scene.createObject("StarObjects", &g.transform());
-    auto& look = lookObj.addComponent<wb::ParticleSystem>();
-    look.main.startLifetime = MinMax<float>(1.2f, 2.0f);
-    look.main.startSpeed = 0.0f;
-    look.main.startSize = MinMax<float>(size * 2.2f, size * 3.4f);
-    look.main.startColor = Color(colour.r * 2.5f, colour.g * 2.5f, colour.b * 2.5f, 0.6f);
-    look.main.maxParticles = 40;
-    look.emission.rateOverTime = 16.0f;
-    look.shape.type = wb::ParticleShapeType::Sphere;
-    look.shape.radius = size * 0.15f;
-    look.colorOverLifetime.enabled = true;
-    look.colorOverLifetime.color =
-        wb::Gradient({{0.0f, Color(1, 1, 1, 0)}, {0.3f, Color(1, 1, 1, 1)}, {1.0f, Color(1, 1, 1, 0)}});
-    wb::GameObject& coreObj = scene.createObject("Core", &lookObj.transform());
-    auto& core = coreObj.addComponent<wb::ParticleSystem>();
-    core.main.startLifetime = 1.0f;
-    core.main.startSpeed = 0.0f;
-    core.main.startSize = size * 1.6f;
-    core.main.startColor =
-        Color(3.0f + colour.r * 3.0f, 3.0f + colour.g * 3.0f, 3.0f + colour.b * 3.0f, 1.0f);
-    core.main.maxParticles = 4;
-    core.emission.rateOverTime = 3.0f;
-    core.shape.enabled = false;
+    static auto disc = wb::MeshShapes::icosphere(1.0f, 3);
+    auto& core = lookObj.addComponent<wb::MeshRenderer>(disc, wb::Material::load("Effects/Additive"));
+    if (wb::Material* m = core.material()) m->setColor("_Color", colour * 6.0f);
+    lookObj.transform().setLocalScale(glm::vec3(size));
+    wb::GameObject& haloObj = scene.createObject("Halo", &lookObj.transform());
+    auto& halo = haloObj.addComponent<wb::MeshRenderer>(disc, wb::Material::load("Effects/Additive"));
+    if (wb::Material* m = halo.material())
+        m->setColor("_Color", wb::Color(colour.r, colour.g, colour.b, 0.35f) * 1.5f);
+    haloObj.transform().setLocalScale(glm::vec3(1.6f));
 
     // The supernova: a blinding flash, a shell of fire racing outwards and embers drifting after it.
     wb::GameObject& novaObj = scene.createObject("Supernova", &g.transform());
@@ -170,7 +161,7 @@ wb::GameObject& makePlanetSceneStar(wb::Scene& scene, wb::Transform& parent, con
 
     auto& star = g.addComponent<Star>();
     star._collider = body;
-    star._starObjects = look;
+    star._starObjects = lookObj;
     star._supernovaParticles = nova;
     star._trigger = blast;
     g.setActive(false);

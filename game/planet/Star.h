@@ -32,7 +32,7 @@ class Star : public wb::Component, public StarTarget {
     float _hp = 0.5f;                                 ///< health: seconds of beam contact
     wb::Ref<wb::Collider> _collider;                  ///< turned into a trigger when the sun explodes
     wb::Ref<wb::ParticleSystem> _supernovaParticles;  ///< the explosion, switched on at detonation
-    wb::Ref<wb::ParticleSystem> _starObjects;         ///< the sun's normal look, stopped at detonation
+    wb::Ref<wb::GameObject> _starObjects;             ///< the sun's normal look, hidden at detonation
     wb::Ref<wb::GameObject> _forcefield;              ///< switched on when the apocalypse starts (optional)
     std::vector<wb::Ref<wb::ParticleSystem>> _rings;  ///< stopped when the apocalypse starts
     wb::Ref<wb::SphereCollider> _trigger;             ///< the blast sphere; radius 0 until detonation

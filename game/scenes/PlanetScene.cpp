@@ -37,6 +37,7 @@
 #include "game/planet/Clouds.h"
 #include "game/planet/DayNight.h"
 #include "game/planet/Earth.h"
+#include "game/planet/FlatEarthScenery.h"
 #include "game/planet/MissilePlatform.h"
 #include "game/planet/PlanetCatalogue.h"
 #include "game/planet/PlanetController.h"
@@ -277,6 +278,8 @@ void buildPlanetScene(wb::Scene& scene) {
         makeStar(scene, sunPivot.transform(), "Star Red", wb::Color(1.0f, 0.45f, 0.3f), 20, towardSun));
     stars.emplace_back(
         makeStar(scene, sunPivot.transform(), "Star Blue", wb::Color(0.7f, 0.8f, 1.0f), 10, towardSun));
+    // The flat Earth brings its own sky: a sun and a moon circling above the disc.
+    stars.emplace_back(makeFlatEarthScenery(scene, planetRoot.transform()));
 
     wb::GameObject& world = scene.createObject("WorldGenerator");
     auto& gen = world.addComponent<WorldGenerator>();
@@ -469,6 +472,15 @@ void registerPlanetProbes() {
             if (const wb::SphereCollider* b = s->_trigger.get()) return b->radius();
         return nullptr;
     });
+    // The flat Earth's sun and moon: world positions while the rig is shown, else null.
+    Probes::add("flat.sun", []() -> nlohmann::json {
+        for (const FlatEarthStar* s : FlatEarthStar::_live) {
+            const glm::vec3 p = s->transform().position();
+            return nlohmann::json::array({p.x, p.y, p.z});
+        }
+        return nullptr;
+    });
+    Probes::add("flat.bodies", [] { return FlatEarthScenery::_bodies; });
     Probes::add("defence.launched", [] { return MissilePlatform::Launched; });
     Probes::add("stats.shipsDestroyed", [] { return AchievementsController::Achievements.ShipsDestroyed; });
     Probes::add("planet.fullMass", [] { return PlanetController::_fullMass; });

@@ -3,6 +3,7 @@
 // apocalypse.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -66,4 +67,27 @@ TEST_F(StarRun, AHeldLaserOnTheSunSetsOffTheSupernovaAndThenTheApocalypse) {
     // 1.75 units a second, stopping past 20.
     EXPECT_GT(later["star.blastRadius"].get<double>(), 10.0);
     EXPECT_LT(later["star.blastRadius"].get<double>(), 20.0 + 0.1);
+}
+
+TEST_F(StarRun, TheFlatEarthsSunAndMoonCircleAndTheSunScorchesTheDisc) {
+    auto run_ = [this](int frames, const std::string& name) {
+        std::string out = dir + "/" + name + "-report.json";
+        auto r =
+            run(std::string("\"") + WB_EXE + "\" --headless --size 640x360 --no-render --data-dir '" + dir +
+                "/" + name + "-data' --scene planet --planet 'Flat Earth' --seed 3 --step 0.05 --report '" +
+                out + "' --frames " + std::to_string(frames));
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        return nlohmann::json::parse(wbtest::readFile(out), nullptr, false);
+    };
+    auto early = run_(5, "early");
+    auto late = run_(200, "late");
+    ASSERT_EQ(early["planet.name"], "Flat Earth");
+    EXPECT_EQ(early["flat.bodies"], 2) << "a sun and a moon";
+    ASSERT_TRUE(early["flat.sun"].is_array());
+    ASSERT_TRUE(late["flat.sun"].is_array());
+    // Ten seconds at 2 degrees a second: the sun has moved about 3.8 units along its circle.
+    const double dx = late["flat.sun"][0].get<double>() - early["flat.sun"][0].get<double>();
+    const double dz = late["flat.sun"][2].get<double>() - early["flat.sun"][2].get<double>();
+    EXPECT_NEAR(std::sqrt(dx * dx + dz * dz), 3.8, 0.5);
+    EXPECT_GT(late["planet.killed"].get<double>(), 0.0) << "the sun scorched the people below it";
 }
