@@ -69,10 +69,12 @@
 #include "game/voxel/WorldGenerator.h"
 #include "game/weapons/BeamTemplates.h"
 #include "game/weapons/Celestial.h"
+#include "game/weapons/CreatureTemplates.h"
 #include "game/weapons/Dragon.h"
 #include "game/weapons/DragonTemplates.h"
 #include "game/weapons/NukeSecret.h"
 #include "game/weapons/ProjectileTemplates.h"
+#include "game/weapons/SummonedCreatures.h"
 #include "game/weapons/WeaponBase.h"
 #include "game/weapons/WeaponCatalogue.h"
 #include "game/weapons/WeaponController.h"
@@ -360,6 +362,7 @@ void buildPlanetScene(wb::Scene& scene) {
     wc._planetController = wb::Ref<PlanetController>(&pc);
     BeamTemplates::Register();
     ProjectileTemplates::Register();
+    CreatureTemplates::Register();
     DragonTemplates::Register();
     ProjectileTemplates::AddSceneServices(scene);
     wc.LoadWeapons(weaponCatalogue());
@@ -423,6 +426,10 @@ void registerPlanetProbes() {
         auto* e = dynamic_cast<Earth*>(PlanetController::_planetShell.get());
         return e ? nlohmann::json(e->DestroyedVertexCount()) : nlohmann::json(nullptr);
     });
+    // Creatures: the worms and tentacle creatures still in the scene, and the lifetime summons.
+    Probes::add("creatures.alive", [] { return SummonedCreatures::Alive(); });
+    Probes::add("stats.monstersSummoned",
+                [] { return AchievementsController::Achievements.MonstersSummoned; });
     // Shields: the dome on show (null when none), the generators left, the interceptors launched.
     Probes::add("shield.active", []() -> nlohmann::json {
         for (Shield* s : Shield::All())
