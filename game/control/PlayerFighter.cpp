@@ -160,11 +160,14 @@ void PlayerFighter::lateUpdate() {
         model->setLocalRotation(glm::normalize(glm::slerp(model->localRotation(), glm::normalize(m_rotatePos),
                                                           std::clamp(dt * 3.0f, 0.0f, 1.0f))));
 
+    // The wait must be passed, not met: a blast due on the very frame its wait ends waits one frame
+    // more, also when float rounding lands the clock a hair past it.
     const float now = static_cast<float>(wb::Time::time());
+    const bool ready = now > m_wait + kTimeSlack;
     if (wb::ParticleSystem* breath = dragonFire.get()) {
-        if (m_shooting && now > m_wait && !breath->isPlaying()) breath->play();
+        if (m_shooting && ready && !breath->isPlaying()) breath->play();
         if (!m_shooting && breath->isPlaying()) breath->stop();
-    } else if (m_shooting && now > m_wait) {
+    } else if (m_shooting && ready) {
         FireWeapon();
         m_wait = now + kFireInterval;
     }

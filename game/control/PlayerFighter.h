@@ -54,6 +54,8 @@ class PlayerFighter : public wb::Component, public PlayerFighterSlot, public Pla
     static constexpr wb::Color kBlastColour{1.0f, 0.4f, 0.2f, 1.0f};
     /// Game seconds between two blasts.
     static constexpr float kFireInterval = 0.15f;
+    /// Clock rounding tolerated when the fire wait is compared, game seconds.
+    static constexpr float kTimeSlack = 1e-4f;
     /// Beyond this distance from the planet centre the craft is lost, units.
     static constexpr float kMaxDistance = 120.0f;
     /// Spawn clearance from the centre of a rocky planet, and of a gas giant, units.
