@@ -10,6 +10,7 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -37,8 +38,11 @@
 #include "game/planet/Clouds.h"
 #include "game/planet/DayNight.h"
 #include "game/planet/Earth.h"
+#include "game/planet/MissilePlatform.h"
 #include "game/planet/PlanetCatalogue.h"
 #include "game/planet/PlanetController.h"
+#include "game/planet/Shield.h"
+#include "game/planet/ShieldScenery.h"
 #include "game/progress/AchievementsController.h"
 #include "game/progress/LevelController.h"
 #include "game/progress/OrvaneAchievementsController.h"
@@ -63,7 +67,10 @@
 #include "game/voxel/VoxelChunk.h"
 #include "game/voxel/WorldGenerator.h"
 #include "game/weapons/BeamTemplates.h"
+#include "game/weapons/CreatureTemplates.h"
+#include "game/weapons/NukeSecret.h"
 #include "game/weapons/ProjectileTemplates.h"
+#include "game/weapons/SummonedCreatures.h"
 #include "game/weapons/WeaponBase.h"
 #include "game/weapons/WeaponCatalogue.h"
 #include "game/weapons/WeaponController.h"
@@ -334,6 +341,14 @@ void buildPlanetScene(wb::Scene& scene) {
         if (!first->isGas()) on(atmospheres, first->atmosphereIndex);
         on(stars, first->starIndex);
     }
+    // The machine world's dome with its generator, and the Earth's two launch platforms.
+    pc._machineworldShield =
+        wb::Ref<WorldShield>(&ShieldScenery::BuildWorldShield(scene, planetRoot.transform()));
+    std::vector<MissilePlatform*> platforms;
+    pc._missilePlatforms = wb::Ref<wb::GameObject>(
+        &ShieldScenery::BuildMissilePlatforms(scene, planetRoot.transform(), &platforms));
+    for (MissilePlatform* platform : platforms)
+        platform->_missile = NukeSecret::Template();
     pc._boxProbe = [&scene](const glm::vec3& c, const glm::vec3& h, std::uint32_t mask) {
         return static_cast<int>(
             scene.system<wb::PhysicsWorld>()
@@ -353,6 +368,7 @@ void buildPlanetScene(wb::Scene& scene) {
     wc._playerFighter = PlayerCraftTemplates::Fighter();
     BeamTemplates::Register();
     ProjectileTemplates::Register();
+    CreatureTemplates::Register();
     ProjectileTemplates::AddSceneServices(scene);
     wc.LoadWeapons(weaponCatalogue());
     weaponsObj.addComponent<LaunchWeaponSelection>().controller = wb::Ref<WeaponController>(&wc);
@@ -415,6 +431,37 @@ void registerPlanetProbes() {
         auto* e = dynamic_cast<Earth*>(PlanetController::_planetShell.get());
         return e ? nlohmann::json(e->DestroyedVertexCount()) : nlohmann::json(nullptr);
     });
+    // Creatures: the worms and tentacle creatures still in the scene, and the lifetime summons.
+    Probes::add("creatures.alive", [] { return SummonedCreatures::Alive(); });
+    Probes::add("stats.monstersSummoned",
+                [] { return AchievementsController::Achievements.MonstersSummoned; });
+    // Shields: the dome on show (null when none), the generators left, the interceptors launched.
+    Probes::add("shield.active", []() -> nlohmann::json {
+        for (Shield* s : Shield::All())
+            if (s->gameObject().activeInHierarchy()) return s->blocking();
+        return nullptr;
+    });
+    Probes::add("shield.integrity", []() -> nlohmann::json {
+        for (Shield* s : Shield::All())
+            if (s->gameObject().activeInHierarchy()) return s->_shieldIntegrity;
+        return nullptr;
+    });
+    Probes::add("shield.powerSources", [] { return ShieldPowerSource::AliveCount(); });
+    // Where the first standing generator's core shows on the screen, as 0..1 of its width and height.
+    Probes::add("shield.generatorScreen", []() -> nlohmann::json {
+        wb::Camera* c = wb::Camera::main();
+        const int w = wb::Screen::width(), h = wb::Screen::height();
+        if (!c || w <= 0 || h <= 0) return nullptr;
+        for (ShieldPowerSource* s : ShieldPowerSource::All()) {
+            if (s->_destroyed || !s->gameObject().activeInHierarchy()) continue;
+            const wb::Transform& t = s->transform();
+            const glm::vec3 p = c->worldToScreenPoint(t.position() + t.up() * 2.2f);
+            return nlohmann::json::array({p.x / static_cast<float>(w), p.y / static_cast<float>(h)});
+        }
+        return nullptr;
+    });
+    Probes::add("defence.launched", [] { return MissilePlatform::Launched; });
+    Probes::add("stats.shipsDestroyed", [] { return AchievementsController::Achievements.ShipsDestroyed; });
     Probes::add("planet.fullMass", [] { return PlanetController::_fullMass; });
     Probes::add("gas.scale", []() -> nlohmann::json {
         wb::GameObject* gas = PlanetController::_gasGiantObject.get();

@@ -77,8 +77,10 @@ TEST_F(PlanetRun, EveryWeaponDamagesAGasGiant) {
     }
     int fired = 0;
     for (const std::string& w : weapons) {
-        auto r = report("--scene planet --planet Zephyr --weapon '" + w + "' --input '" + input +
-                        "' --frames 480 --no-render");
+        // The worm flies in from the spawn point for some seventeen seconds before it first bites.
+        const std::string steps = w == "Spaceworm" ? "' --frames 480 --step 0.05" : "' --frames 480";
+        auto r = report("--scene planet --planet Zephyr --weapon '" + w + "' --input '" + input + steps +
+                        " --no-render");
         ASSERT_TRUE(r.is_object()) << w << "\n" << last;
         if (r["weapon.selected"].is_null()) continue;  // no template for this weapon in this build
         ++fired;
