@@ -40,7 +40,7 @@ wb::Template Craft(const char* name, ModelRecipe model, BreathRecipe breath) {
         // Fast enough to round the planet in about twenty seconds, slow enough to aim.
         craft.moveSpeed = 8.0f;
         craft.turnSpeed = 0.4f;
-        craft.cameraOffset = {5.0f, 1.4f};
+        craft.cameraOffset = {6.5f, 1.6f};
         craft.laserBlast = ProjectileTemplates::laserBlast();
         craft.explode = ProjectileTemplates::explosion(ProjectileTemplates::Blast::Asteroid);
         craft.explodeAudio = wb::AudioClip::load("sounds/explosion_medium");
@@ -61,8 +61,8 @@ const wb::Template& Fighter() {
             trail.widthMultiplier = 0.16f;
             trail.widthCurve = wb::Curve::linear(1.0f, 0.0f);
             trail.colorGradient = wb::Gradient({{0.0f, wb::Color(3.0f, 1.6f, 0.6f, 1.0f)},
-                                            {0.3f, wb::Color(1.2f, 0.5f, 0.2f, 0.6f)},
-                                            {1.0f, wb::Color(0.3f, 0.35f, 0.5f, 0.0f)}});
+                                                {0.3f, wb::Color(1.2f, 0.5f, 0.2f, 0.6f)},
+                                                {1.0f, wb::Color(0.3f, 0.35f, 0.5f, 0.0f)}});
             trail.minVertexDistance = 0.15f;
         }
     });

@@ -178,12 +178,13 @@ namespace {
 struct Livery {
     wb::Color hull, dark, stripe, canopy, engine;
     bool cannons;
+    float tailGlow;  // emission of the tail's end cap
 };
 
 std::shared_ptr<wb::Mesh> buildFighter(const Livery& l) {
     FacetBuilder b;
     // Fuselage: an eight-sided lathe, pointed nose, squared tail.
-    b.lathe({{-0.9f, 0.0f, l.engine, 5.0f},
+    b.lathe({{-0.9f, 0.0f, l.engine, l.tailGlow},
              {-0.9f, 0.2f, l.dark, 0.0f},
              {-0.6f, 0.24f, l.hull, 0.0f},
              {0.2f, 0.22f, l.stripe, 0.0f},
@@ -224,14 +225,14 @@ std::shared_ptr<wb::Mesh> buildFighter(const Livery& l) {
 std::shared_ptr<wb::Mesh> fighter() {
     static const std::shared_ptr<wb::Mesh> mesh = buildFighter(
         {wb::Color(0.55f, 0.58f, 0.62f), wb::Color(0.22f, 0.24f, 0.28f), wb::Color(0.9f, 0.45f, 0.1f),
-         wb::Color(0.35f, 0.85f, 1.0f), wb::Color(0.4f, 0.8f, 1.0f), false});
+         wb::Color(0.35f, 0.85f, 1.0f), wb::Color(0.4f, 0.8f, 1.0f), false, 5.0f});
     return mesh;
 }
 
 std::shared_ptr<wb::Mesh> playerFighter() {
     static const std::shared_ptr<wb::Mesh> mesh = buildFighter(
         {wb::Color(0.86f, 0.88f, 0.9f), wb::Color(0.12f, 0.2f, 0.36f), wb::Color(0.22f, 0.74f, 0.97f),
-         wb::Color(0.55f, 0.9f, 1.0f), wb::Color(1.0f, 0.55f, 0.2f), true});
+         wb::Color(0.55f, 0.9f, 1.0f), wb::Color(1.0f, 0.55f, 0.2f), true, 1.2f});
     return mesh;
 }
 
