@@ -34,6 +34,7 @@
 #include "game/core/GameController.h"
 #include "game/core/Graphics.h"
 #include "game/core/MasterController.h"
+#include "game/mobile/MobileServices.h"
 #include "game/planet/Atmosphere.h"
 #include "game/planet/Clouds.h"
 #include "game/planet/DayNight.h"
@@ -64,11 +65,16 @@
 #include "game/voxel/DebrisTemplates.h"
 #include "game/voxel/GasGiant.h"
 #include "game/voxel/GasGiantTemplates.h"
+#include "game/voxel/VoxelAsteroid.h"
+#include "game/voxel/VoxelAsteroidTemplates.h"
 #include "game/voxel/VoxelChunk.h"
 #include "game/voxel/WorldGenerator.h"
+#include "game/weapons/Ball.h"
+#include "game/weapons/BallTemplates.h"
 #include "game/weapons/BeamTemplates.h"
 #include "game/weapons/CreatureTemplates.h"
 #include "game/weapons/NukeSecret.h"
+#include "game/weapons/Present.h"
 #include "game/weapons/ProjectileTemplates.h"
 #include "game/weapons/SummonedCreatures.h"
 #include "game/weapons/WeaponBase.h"
@@ -369,6 +375,8 @@ void buildPlanetScene(wb::Scene& scene) {
     BeamTemplates::Register();
     ProjectileTemplates::Register();
     CreatureTemplates::Register();
+    BallTemplates::Register();
+    VoxelAsteroidTemplates::Register();
     ProjectileTemplates::AddSceneServices(scene);
     wc.LoadWeapons(weaponCatalogue());
     weaponsObj.addComponent<LaunchWeaponSelection>().controller = wb::Ref<WeaponController>(&wc);
@@ -412,6 +420,9 @@ void buildPlanetScene(wb::Scene& scene) {
     auto& keys = hud.uiPlanet->gameObject().addComponent<KeyboardShortcuts>();
     keys.planetController = wb::Ref<PlanetController>(&pc);
     keys.weaponController = wb::Ref<WeaponController>(&wc);
+
+    // The reminder and the review request, with the desktop's in-game question.
+    MobileServices::AddToScene(scene);
 }
 
 void registerPlanetProbes() {
@@ -427,6 +438,25 @@ void registerPlanetProbes() {
     });
     Probes::add("planet.mass", [] { return PlanetController::_planetMass; });
     Probes::add("debris.alive", [] { return DebrisPiece::Alive(); });
+    Probes::add("balls.alive", [] { return Ball::Alive(); });
+    Probes::add("balls.explosions", [] { return Ball::Explosions; });
+    Probes::add("presents.opened", [] { return Present::Opened; });
+    Probes::add("presents.released", [] { return Present::Released; });
+    Probes::add("voxelAsteroid", []() -> nlohmann::json {
+        VoxelAsteroid* rock = VoxelAsteroid::Latest.get();
+        if (!rock) return nullptr;
+        nlohmann::json out = {{"solid", rock->SolidCount()},
+                              {"solidAtImpact", rock->_solidAtImpact},
+                              {"vertices", rock->_vertsCount},
+                              {"finished", rock->_destroy}};
+        if (wb::Camera* c = wb::Camera::main()) {
+            const glm::vec3 s = c->worldToScreenPoint(rock->transform().position());
+            if (c->pixelWidth() > 0 && c->pixelHeight() > 0)
+                out["screen"] = {s.x / static_cast<float>(c->pixelWidth()),
+                                 s.y / static_cast<float>(c->pixelHeight())};
+        }
+        return out;
+    });
     Probes::add("shell.destroyedVertices", []() -> nlohmann::json {
         auto* e = dynamic_cast<Earth*>(PlanetController::_planetShell.get());
         return e ? nlohmann::json(e->DestroyedVertexCount()) : nlohmann::json(nullptr);
