@@ -296,15 +296,29 @@ void Joystick::follow(glm::vec2 p) {
 
 void Joystick::onPointerDown(const PointerEvent& e) {
     held_ = true;
+    press_ = pointer_ = e.position;
     follow(e.position);
 }
 
 void Joystick::onDrag(const PointerEvent& e) {
+    pointer_ = e.position;
     follow(e.position);
+}
+
+glm::vec2 Joystick::pixelOffset() const {
+    if (!held_) return {0.0f, 0.0f};
+    float scale = 1.0f;
+    for (Transform* t = &transform(); t; t = t->parent())
+        if (Canvas* c = t->gameObject().getComponent<Canvas>()) {
+            scale = c->scaleFactor();
+            break;
+        }
+    return (pointer_ - press_) * scale;
 }
 
 void Joystick::onPointerUp(const PointerEvent&) {
     held_ = false;
+    press_ = pointer_ = {0, 0};
     value_ = {0, 0};
     if (RectTransform* k = knob.get()) k->anchoredPosition = {0, 0};
 }

@@ -152,6 +152,8 @@ class Joystick : public Component, public PointerHandler {
     glm::vec2 value() const { return value_; }
     /// True while a pointer holds it.
     bool held() const { return held_; }
+    /// The pointer's position minus the press position, in screen pixels (zero when not held).
+    glm::vec2 pixelOffset() const;
 
     void onPointerDown(const PointerEvent& e) override;
     void onDrag(const PointerEvent& e) override;
@@ -161,6 +163,8 @@ class Joystick : public Component, public PointerHandler {
   private:
     void follow(glm::vec2 canvasPoint);
     glm::vec2 value_{0.0f};
+    glm::vec2 press_{0.0f};
+    glm::vec2 pointer_{0.0f};
     bool held_ = false;
 };
 

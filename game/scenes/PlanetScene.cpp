@@ -15,6 +15,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -29,6 +30,8 @@
 #include "game/control/CameraController.h"
 #include "game/control/InputController.h"
 #include "game/control/KeyboardShortcuts.h"
+#include "game/control/PlayerCraftTemplates.h"
+#include "game/control/PlayerFighter.h"
 #include "game/core/FoldedName.h"
 #include "game/core/GameController.h"
 #include "game/core/Graphics.h"
@@ -366,6 +369,9 @@ void buildPlanetScene(wb::Scene& scene) {
     spawn.transform().setLocalPosition({0, 3, 2});
     wc._weaponSpawn = wb::Ref<wb::Transform>(spawn.transform());
     wc._planetController = wb::Ref<PlanetController>(&pc);
+    // Shoot mode's craft. The dragon's craft is PlayerCraftTemplates::Craft with its model and breath,
+    // set as wc._playerDragon beside its weapon, wc._dragonBase.
+    wc._playerFighter = PlayerCraftTemplates::Fighter();
     BeamTemplates::Register();
     ProjectileTemplates::Register();
     CreatureTemplates::Register();
@@ -621,6 +627,25 @@ void registerPlanetProbes() {
     Probes::add("achievements.unlocked", []() -> nlohmann::json {
         Orvane::AchievementsController* ac = Orvane::AchievementsController::controller.get();
         return ac ? nlohmann::json(ac->UnlockedCount()) : nlohmann::json(nullptr);
+    });
+    Probes::add("fighter.alive", [] { return static_cast<bool>(PlayerFighter::fighter); });
+    Probes::add("fighter.position", []() -> nlohmann::json {
+        wb::GameObject* f = PlayerFighter::fighter.get();
+        if (!f) return nullptr;
+        const glm::vec3 p = f->transform().position();
+        return nlohmann::json::array({p.x, p.y, p.z});
+    });
+    Probes::add("fighter.speed", []() -> nlohmann::json {
+        wb::GameObject* f = PlayerFighter::fighter.get();
+        wb::Rigidbody* rb = f ? f->getComponent<wb::Rigidbody>() : nullptr;
+        if (!rb) return nullptr;
+        return glm::length(rb->velocity());
+    });
+    Probes::add("fighter.heading", []() -> nlohmann::json {
+        wb::GameObject* f = PlayerFighter::fighter.get();
+        if (!f) return nullptr;
+        const glm::vec3 v = f->transform().forward();
+        return nlohmann::json::array({v.x, v.y, v.z});
     });
     Probes::add("camera.distance", []() -> nlohmann::json {
         wb::Camera* c = wb::Camera::main();

@@ -40,8 +40,12 @@ const std::vector<HudButton*>& HudButton::Live() {
 bool HudButton::Reportable() const {
     const wb::GameObject& g = gameObject();
     if (!g.activeInHierarchy()) return false;
+    // A button, or the shoot-mode stick (a widget that takes a press and a drag).
     auto* button = g.getComponent<wb::Selectable>();
-    if (!button || !button->isActiveAndEnabled() || !button->interactable) return false;
+    auto* stick = g.getComponent<wb::Joystick>();
+    if (button ? !button->isActiveAndEnabled() || !button->interactable
+               : !stick || !stick->isActiveAndEnabled())
+        return false;
     wb::GroupState group = wb::groupStateOf(g);
     if (!group.interactable || !group.blocksRaycasts || group.alpha < 0.99f) return false;
     const wb::RectTransform& rect = wb::rectOf(const_cast<wb::GameObject&>(g));

@@ -24,6 +24,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/control/InputController.h"
+#include "game/control/PlayerJoystick.h"
 #include "game/core/GameController.h"
 #include "game/core/SpeedControl.h"
 #include "game/planet/PlanetController.h"
@@ -34,7 +35,6 @@
 #include "game/ui/HudLayout.h"
 #include "game/ui/HudSelectionText.h"
 #include "game/ui/HudText.h"
-#include "game/ui/JoystickLook.h"
 #include "game/ui/LockedButtonLook.h"
 #include "game/ui/PressBlocker.h"
 #include "game/ui/SaveFailureNotice.h"
@@ -416,9 +416,34 @@ PlanetHud BuildPlanetHud(wb::Scene& scene, const PlanetHudSetup& setup) {
         uiPlanet.ButtonClickAudio();
     });
     wb::Button& shootButton =
-        kit.iconButton("Shoot", topRight, {B, B}, "weapon.fighter", "layout.shoot", [&uiPlanet] {
+        kit.iconButton("Shoot", topRight, {B, B}, "weapon.fighter", "layout.shoot", [&uiPlanet, wc] {
+            // Shoot mode flies a craft: entering it takes up the fighter unless a craft (the dragon) is
+            // already in hand, and leaving it gives back the weapon the player held before.
+            static std::int32_t heldBefore = -1;
+            const bool idle = uiPlanet._currentLayout == uiPlanet._targetLayout;
+            const bool entering = idle && uiPlanet._currentLayout == UIPlanet::UILayout::Default;
+            const bool leaving = idle && uiPlanet._currentLayout == UIPlanet::UILayout::Crosshair;
             uiPlanet.SetLayout(1);
             uiPlanet.ButtonClickAudio();
+            if (!wc) return;
+            if (entering) {
+                heldBefore = -2;
+                const std::int32_t craft = wc->FighterRecordIndex();
+                if (craft >= 0 && !wc->IsCraftRecord(WeaponController::_weaponIndex)) {
+                    heldBefore = WeaponController::_weaponIndex;
+                    wc->SetSelectedWeapon(wc->_weapons[static_cast<std::size_t>(craft)]._weaponObject.get());
+                }
+            } else if (leaving && heldBefore != -2) {
+                if (wc->IsCraftRecord(WeaponController::_weaponIndex)) {
+                    WeaponBase* before =
+                        heldBefore >= 0 && heldBefore < static_cast<std::int32_t>(wc->_weapons.size())
+                            ? wc->_weapons[static_cast<std::size_t>(heldBefore)]._weaponObject.get()
+                            : nullptr;
+                    // Selecting the selected weapon again clears the selection, as the player had none.
+                    wc->SetSelectedWeapon(before ? before : WeaponController::_selectedWeapon.get());
+                }
+                heldBefore = -2;
+            }
         });
     uiPlanet._uiHideButton = wb::Ref<wb::CanvasGroup>(&groupOf(hideButton.gameObject()));
     uiPlanet._uiShootButton = wb::Ref<wb::CanvasGroup>(&groupOf(shootButton.gameObject()));
@@ -986,7 +1011,8 @@ PlanetHud BuildPlanetHud(wb::Scene& scene, const PlanetHudSetup& setup) {
     auto& stick = ring.addComponent<wb::Joystick>();
     stick.knob = wb::Ref<wb::RectTransform>(wb::rectOf(knob));
     stick.range = 0.6f;
-    root.addComponent<JoystickLook>().joystick = wb::Ref<wb::Joystick>(&stick);
+    ring.addComponent<PlayerJoystick>().joystick = wb::Ref<wb::Joystick>(&stick);
+    ring.addComponent<HudButton>().hudName = "shoot.stick";
     wb::GameObject& fire = kit.node("Fire", shoot, {192, 192});
     kit.place(fire, {1, 0}, {-(M + 16), M + 16});
     auto& fireImage = fire.addComponent<wb::Image>();

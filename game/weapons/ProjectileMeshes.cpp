@@ -173,37 +173,66 @@ std::shared_ptr<wb::Mesh> missile() {
     return mesh;
 }
 
+namespace {
+
+struct Livery {
+    wb::Color hull, dark, stripe, canopy, engine;
+    bool cannons;
+    float tailGlow;  // emission of the tail's end cap
+};
+
+std::shared_ptr<wb::Mesh> buildFighter(const Livery& l) {
+    FacetBuilder b;
+    // Fuselage: an eight-sided lathe, pointed nose, squared tail.
+    b.lathe({{-0.9f, 0.0f, l.engine, l.tailGlow},
+             {-0.9f, 0.2f, l.dark, 0.0f},
+             {-0.6f, 0.24f, l.hull, 0.0f},
+             {0.2f, 0.22f, l.stripe, 0.0f},
+             {0.3f, 0.2f, l.hull, 0.0f},
+             {0.8f, 0.08f, l.hull, 0.0f},
+             {1.05f, 0.0f, l.hull, 0.0f}},
+            8, glm::vec3(0.0f));
+    // Canopy: an emissive panel on top.
+    b.box({0.0f, 0.23f, 0.35f}, {0.1f, 0.06f, 0.22f}, l.canopy, 2.2f, {0, 0, -0.06f});
+    // Swept wings with emissive tip lights.
+    b.box({0.62f, 0.0f, -0.35f}, {0.45f, 0.025f, 0.25f}, l.hull, 0.0f);
+    b.box({-0.62f, 0.0f, -0.35f}, {0.45f, 0.025f, 0.25f}, l.hull, 0.0f);
+    b.box({1.08f, 0.0f, -0.45f}, {0.03f, 0.035f, 0.12f}, l.stripe, 3.0f);
+    b.box({-1.08f, 0.0f, -0.45f}, {0.03f, 0.035f, 0.12f}, l.stripe, 3.0f);
+    // Twin tail fins.
+    b.box({0.18f, 0.3f, -0.7f}, {0.02f, 0.16f, 0.14f}, l.dark, 0.0f, {0, 0, -0.1f});
+    b.box({-0.18f, 0.3f, -0.7f}, {0.02f, 0.16f, 0.14f}, l.dark, 0.0f, {0, 0, -0.1f});
+    // Engine pods with glowing exhausts.
+    b.box({0.3f, -0.08f, -0.75f}, {0.09f, 0.09f, 0.2f}, l.dark);
+    b.box({-0.3f, -0.08f, -0.75f}, {0.09f, 0.09f, 0.2f}, l.dark);
+    b.box({0.3f, -0.08f, -0.96f}, {0.07f, 0.07f, 0.015f}, l.engine, 5.0f);
+    b.box({-0.3f, -0.08f, -0.96f}, {0.07f, 0.07f, 0.015f}, l.engine, 5.0f);
+    if (l.cannons) {
+        // Wing-root cannons with hot muzzles, and a stripe across each wing.
+        for (float x : {0.42f, -0.42f}) {
+            b.box({x, -0.04f, 0.05f}, {0.03f, 0.03f, 0.4f}, l.dark);
+            b.box({x, -0.04f, 0.46f}, {0.025f, 0.025f, 0.02f}, l.stripe, 3.0f);
+            b.box({x * 1.55f, 0.028f, -0.3f}, {0.1f, 0.004f, 0.05f}, l.stripe, 1.4f);
+        }
+        // A dorsal spine behind the canopy.
+        b.box({0.0f, 0.25f, -0.2f}, {0.05f, 0.04f, 0.3f}, l.dark);
+    }
+    return b.build();
+}
+
+}  // namespace
+
 std::shared_ptr<wb::Mesh> fighter() {
-    static const std::shared_ptr<wb::Mesh> mesh = [] {
-        FacetBuilder b;
-        const wb::Color hull(0.55f, 0.58f, 0.62f), dark(0.22f, 0.24f, 0.28f), stripe(0.9f, 0.45f, 0.1f),
-            canopy(0.35f, 0.85f, 1.0f), engine(0.4f, 0.8f, 1.0f);
-        // Fuselage: an eight-sided lathe, pointed nose, squared tail.
-        b.lathe({{-0.9f, 0.0f, engine, 5.0f},
-                 {-0.9f, 0.2f, dark, 0.0f},
-                 {-0.6f, 0.24f, hull, 0.0f},
-                 {0.2f, 0.22f, stripe, 0.0f},
-                 {0.3f, 0.2f, hull, 0.0f},
-                 {0.8f, 0.08f, hull, 0.0f},
-                 {1.05f, 0.0f, hull, 0.0f}},
-                8, glm::vec3(0.0f));
-        // Canopy: an emissive panel on top.
-        b.box({0.0f, 0.23f, 0.35f}, {0.1f, 0.06f, 0.22f}, canopy, 2.2f, {0, 0, -0.06f});
-        // Swept wings with emissive tip lights.
-        b.box({0.62f, 0.0f, -0.35f}, {0.45f, 0.025f, 0.25f}, hull, 0.0f);
-        b.box({-0.62f, 0.0f, -0.35f}, {0.45f, 0.025f, 0.25f}, hull, 0.0f);
-        b.box({1.08f, 0.0f, -0.45f}, {0.03f, 0.035f, 0.12f}, stripe, 3.0f);
-        b.box({-1.08f, 0.0f, -0.45f}, {0.03f, 0.035f, 0.12f}, stripe, 3.0f);
-        // Twin tail fins.
-        b.box({0.18f, 0.3f, -0.7f}, {0.02f, 0.16f, 0.14f}, dark, 0.0f, {0, 0, -0.1f});
-        b.box({-0.18f, 0.3f, -0.7f}, {0.02f, 0.16f, 0.14f}, dark, 0.0f, {0, 0, -0.1f});
-        // Engine pods with glowing exhausts.
-        b.box({0.3f, -0.08f, -0.75f}, {0.09f, 0.09f, 0.2f}, dark);
-        b.box({-0.3f, -0.08f, -0.75f}, {0.09f, 0.09f, 0.2f}, dark);
-        b.box({0.3f, -0.08f, -0.96f}, {0.07f, 0.07f, 0.015f}, engine, 5.0f);
-        b.box({-0.3f, -0.08f, -0.96f}, {0.07f, 0.07f, 0.015f}, engine, 5.0f);
-        return b.build();
-    }();
+    static const std::shared_ptr<wb::Mesh> mesh = buildFighter(
+        {wb::Color(0.55f, 0.58f, 0.62f), wb::Color(0.22f, 0.24f, 0.28f), wb::Color(0.9f, 0.45f, 0.1f),
+         wb::Color(0.35f, 0.85f, 1.0f), wb::Color(0.4f, 0.8f, 1.0f), false, 5.0f});
+    return mesh;
+}
+
+std::shared_ptr<wb::Mesh> playerFighter() {
+    static const std::shared_ptr<wb::Mesh> mesh = buildFighter(
+        {wb::Color(0.86f, 0.88f, 0.9f), wb::Color(0.12f, 0.2f, 0.36f), wb::Color(0.22f, 0.74f, 0.97f),
+         wb::Color(0.55f, 0.9f, 1.0f), wb::Color(1.0f, 0.55f, 0.2f), true, 1.2f});
     return mesh;
 }
 

@@ -25,6 +25,9 @@ std::shared_ptr<wb::Mesh> meteorRock();
 std::shared_ptr<wb::Mesh> missile();
 /// A small fighter about 2 long along +Z: grey hull, swept wings, cyan canopy and engine glow.
 std::shared_ptr<wb::Mesh> fighter();
+/// The player's shoot-mode fighter: the same airframe in a white and blue livery with wing cannons and
+/// orange engine glow, so the player's craft stands out from a squadron.
+std::shared_ptr<wb::Mesh> playerFighter();
 /// A white-hot elongated core of a laser bolt, about 1 long along +Z.
 std::shared_ptr<wb::Mesh> boltCore();
 /// The antimatter torpedo: a dark casing ring around a violet-white glowing core, radius about 0.5.

@@ -97,6 +97,19 @@ void WeaponController::ChangeWeaponSpeed(float amount) {
     if (wb::Text* t = _UIspeedText.get()) t->setText(fmt::format("{}", record->WeaponSpeed));
 }
 
+std::int32_t WeaponController::FighterRecordIndex() const {
+    for (std::size_t i = 0; i < _weapons.size(); ++i)
+        if (_weapons[i].WeaponCluster == kFighterCluster && _weapons[i]._weaponObject)
+            return static_cast<std::int32_t>(i);
+    return -1;
+}
+
+bool WeaponController::IsCraftRecord(std::int32_t index) const {
+    if (index < 0 || index >= static_cast<std::int32_t>(_weapons.size())) return false;
+    const WeaponList& r = _weapons[static_cast<std::size_t>(index)];
+    return r.WeaponCluster == kFighterCluster || (_dragonBase && r._weaponObject == _dragonBase);
+}
+
 // ---- The fire rules ----
 
 void WeaponController::SpawnWeapon(const glm::vec3& hitPos, wb::GameObject* target) {

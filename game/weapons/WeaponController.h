@@ -86,6 +86,13 @@ class WeaponController : public wb::Component, public CelestialOnlyFlag {
     /// Returns how many records were bound.
     int LoadWeapons(const WeaponCatalogue& catalogue);
 
+    /// Counts one shot of the shoot-mode craft as a weapon fired.
+    void CountCraftShot() { countShots(1); }
+    /// Index of the record that summons the shoot-mode fighter (cluster 66), or -1.
+    std::int32_t FighterRecordIndex() const;
+    /// True when the record at index summons a shoot-mode craft (the fighter's or the dragon's).
+    bool IsCraftRecord(std::int32_t index) const;
+
     /// The selected record, or null when nothing (valid) is selected.
     WeaponList* selectedRecord();
 

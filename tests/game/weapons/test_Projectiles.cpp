@@ -59,7 +59,7 @@ TEST(ProjectilesTest, EveryWeaponOfTheFamilyIsBoundByTheNameTheWeaponListGives) 
         EXPECT_EQ(weapon->firedInPlace(), r.holdToFire) << r.name;
         ++bound;
     }
-    EXPECT_EQ(bound, 6);
+    EXPECT_EQ(bound, 7) << "six weapons and the fighter (the salvo sending fighters)";
     // The controller binds them: in-place weapons live, spawned ones as prototypes of the template.
     ProjectileScene s;
     WeaponController& wc = s.scene->createObject("Weapons").addComponent<WeaponController>();

@@ -81,7 +81,7 @@ TEST(WeaponCatalogueTest, ShippedListIsCompleteAndBadDataIsNamed) {
     WeaponCatalogue cat;
     std::string error;
     ASSERT_TRUE(WeaponCatalogue::load(cat, error)) << error;
-    EXPECT_EQ(cat._weapons.size(), 23u);
+    EXPECT_EQ(cat._weapons.size(), 24u);
     ASSERT_GE(cat._celestialIndex, 0);
     EXPECT_EQ(cat._weapons[static_cast<std::size_t>(cat._celestialIndex)].name, "Celestial");
     for (const char* hold : {"Laser", "FreezeRay", "Railgun", "MeteorShower"}) {
