@@ -311,7 +311,7 @@ std::shared_ptr<wb::AnimationClip> bladesClip(const char* name, float degrees) {
     clip->looping = false;
     clip->interpolation = wb::Interpolation::Smooth;
     for (int i = 0; i < 4; ++i) {
-        const std::string path = "Blades/Blade" + std::to_string(i) + "/Leaf";
+        const std::string path = "Body/Blades/Blade" + std::to_string(i) + "/Leaf";
         const glm::quat pose = wb::angleAxis(-degrees, {1, 0, 0});
         clip->setRotationCurve(path, {{0.0f, pose}, {0.5f, pose}});
     }
@@ -321,10 +321,13 @@ std::shared_ptr<wb::AnimationClip> bladesClip(const char* name, float degrees) {
 wb::Template makePlanetKiller() {
     return wb::Template("PlanetKiller", [](GameObject& root) {
         root.setLayer(kShipLayer);
-        model(root, "Hull", ShipMeshes::killerHull());
-        GameObject& charger = model(root, "Charger", ShipMeshes::killerCharger(), {0.0f, 0.0f, 1.35f});
+        // Everything hangs under one body node so the whole ship takes one scale.
+        GameObject& body = child(root, "Body");
+        body.transform().setLocalScale(glm::vec3(1.3f));
+        model(body, "Hull", ShipMeshes::killerHull());
+        GameObject& charger = model(body, "Charger", ShipMeshes::killerCharger(), {0.0f, 0.0f, 1.35f});
 
-        GameObject& blades = child(root, "Blades", {0.0f, 0.0f, 0.9f});
+        GameObject& blades = child(body, "Blades", {0.0f, 0.0f, 0.9f});
         for (int i = 0; i < 4; ++i) {
             const float a = kPi / 4.0f + kPi / 2.0f * static_cast<float>(i);
             GameObject& hinge = child(blades, ("Blade" + std::to_string(i)).c_str(),
@@ -350,11 +353,11 @@ wb::Template makePlanetKiller() {
 
         for (int i = 0; i < 4; ++i) {
             const float a = kPi / 4.0f + kPi / 2.0f * static_cast<float>(i);
-            engineGlow(root, {0.95f * std::cos(a), 0.95f * std::sin(a), -2.85f},
+            engineGlow(body, {0.95f * std::cos(a), 0.95f * std::sin(a), -2.85f},
                        Color(1.4f, 0.9f, 3.0f, 0.7f), 0.45f);
         }
-        beacon(root, {1.72f, 0.0f, -1.4f}, Color(3.0f, 0.4f, 0.4f), 0.0f);
-        beacon(root, {-1.72f, 0.0f, -1.4f}, Color(3.0f, 0.4f, 0.4f), 0.5f);
+        beacon(body, {1.72f, 0.0f, -1.4f}, Color(3.0f, 0.4f, 0.4f), 0.0f);
+        beacon(body, {-1.72f, 0.0f, -1.4f}, Color(3.0f, 0.4f, 0.4f), 0.5f);
         GameObject& arrive = child(root, "WarpIn");
         buildWarp(arrive, Color(1.0f, 0.3f, 0.35f), 1.5f, true, false);
         GameObject& leave = child(root, "WarpOut", {0.0f, 0.0f, -1.0f});
@@ -364,7 +367,7 @@ wb::Template makePlanetKiller() {
         source.setPlayOnAwake(false);
 
         // The beam: a torrent of crimson fire with a white-hot core, and a swelling glow at the muzzle.
-        GameObject& beamObj = child(root, "Beam", {0.0f, 0.0f, 1.5f});
+        GameObject& beamObj = child(root, "Beam", {0.0f, 0.0f, 1.95f});
         auto& beam = beamObj.addComponent<ParticleSystem>();
         beam.main.duration = PlanetKiller::kChargeEnd + 0.2f;
         beam.main.looping = false;
@@ -406,6 +409,24 @@ wb::Template makePlanetKiller() {
         core.rendering.lengthScale = 8.0f;
         core.collision = beam.collision;
         core.collision.sendCollisionMessages = false;
+        // A wide soft sheath of the beam's colour round the torrent.
+        GameObject& sheathObj = child(beamObj, "Sheath");
+        auto& sheath = sheathObj.addComponent<ParticleSystem>();
+        sheath.main.duration = beam.main.duration;
+        sheath.main.looping = false;
+        sheath.main.playOnAwake = false;
+        sheath.main.startLifetime = 0.35f;
+        sheath.main.startSpeed = MinMax<float>(10.0f, 16.0f);
+        sheath.main.startSize = MinMax<float>(2.4f, 3.4f);
+        sheath.main.simulationSpace = wb::SimulationSpace::World;
+        sheath.main.maxParticles = 120;
+        sheath.emission.rateOverTime = 160.0f;
+        sheath.shape.angle = 3.0f;
+        sheath.shape.radius = 0.4f;
+        sheath.colorOverLifetime.enabled = true;
+        sheath.colorOverLifetime.color = wb::Gradient({{0.0f, Color(0.8f, 0.8f, 0.8f, 0.0f)},
+                                                       {0.3f, Color(0.8f, 0.8f, 0.8f, 0.6f)},
+                                                       {1.0f, Color(1, 1, 1, 0)}});
         GameObject& muzzleObj = child(beamObj, "Muzzle");
         auto& muzzle = muzzleObj.addComponent<ParticleSystem>();
         muzzle.main.duration = beam.main.duration;
@@ -432,7 +453,7 @@ wb::Template makePlanetKiller() {
         killer._warpOutParticles = leave.getComponent<ParticleSystem>();
         killer._chargeFire = clip("apocalypse_charge_loop");
         killer._warpSound = clip("antimatter_launch");
-        killer._colourParticles = {beam, muzzle};
+        killer._colourParticles = {beam, sheath, muzzle};
         killer._animator = animator;
         killer._audiosource = source;
         killer._weaponCustomisationType = WeaponCustomisationType::NPC;
@@ -463,6 +484,7 @@ wb::Template makeOrbitalCannon() {
             line.startWidth = line.endWidth = 0.0f;
             line.blend = wb::EffectBlend::Additive;
             line.material = BeamTemplates::BeamMaterial(cores[k], glows[k], Color(1, 1, 1, 1));
+            if (line.material) line.material->setFloat("_BeamSize", 1.0f);
             line.setPositionCount(2);
             cannon._lineRenderer.emplace_back(line);
         }
@@ -493,7 +515,7 @@ wb::Template makeOrbitalCannon() {
         cannon._impactSound = clip("explosion_large");
         cannon._impactEffect = ProjectileTemplates::explosion(ProjectileTemplates::Blast::Asteroid);
         cannon._damageIntensity = 1.5f;
-        cannon._damageRange = 0.6f;
+        cannon._damageRange = 1.2f;
         cannon._weaponCustomisationType = WeaponCustomisationType::NPC;
     });
 }
