@@ -2,6 +2,7 @@
 // deep red -> orange -> yellow-white; below 0 the rock frosts over). Green and alpha are unused here.
 #include "common.glsl"
 #include "noise.glsl"
+#include "shock.glsl"
 
 uniform vec4 _RockA;          // main strata colour
 uniform vec4 _RockB;          // second strata colour
@@ -11,6 +12,8 @@ uniform float _NoiseScale;    // size of the rock's mottling
 uniform float _HeatScale;     // temperature that reads as "fully orange" is 1 / _HeatScale
 uniform float _GlowStrength;  // emissive multiplier for heat and impacts
 uniform vec4 _PlanetCenter;   // xyz: world centre the strata are layered around (the origin by default)
+uniform vec4 _RockDeep;       // the colour the strata turn towards deep inside (alpha 0: none)
+uniform float _DeepRadius;    // radius below which the deep colour has fully taken over (0 means 9)
 
 in vec3 v_worldPos;
 in vec3 v_worldNormal;
@@ -40,6 +43,12 @@ void main() {
     float r = length(p);
     float band = sin((r * strataScale + warp * 1.4) * 6.2831853) * 0.5 + 0.5;
     vec3 rock = mix(_RockA.rgb, _RockB.rgb, smoothstep(0.35, 0.65, band));
+    // Thin dark seams between the layers, so a crater wall reads as stacked strata.
+    float seam = smoothstep(0.04, 0.0, abs(band - 0.5) - 0.02);
+    rock *= 1.0 - 0.35 * seam;
+    // Deeper down the layers change character: the planet's mantle colour.
+    float deepRadius = _DeepRadius > 0.0 ? _DeepRadius : 9.0;
+    if (_RockDeep.a > 0.0) rock = mix(rock, _RockDeep.rgb * mix(0.8, 1.15, band), smoothstep(14.2, deepRadius, r + warp));
 
     // Patches of the third colour, and a triplanar-ish grain picked by the surface orientation.
     float patches = smoothstep(0.55, 0.75, wbFbm(p * noiseScale * 0.6 + 7.3));
@@ -71,9 +80,18 @@ void main() {
     // Heat: the cracks (dark grain) glow first, the whole surface once it is very hot.
     float heatMask = smoothstep(0.0, 0.35, h) * mix(1.0 - grain * 0.6, 1.0, smoothstep(0.8, 1.6, h));
     color += heatColor(h) * heatMask * (0.6 + 1.4 * h) * glowStrength;
-    // Impact glow: orange-white, brighter than heat so fresh hits stand out.
-    vec3 impactColor = mix(vec3(1.0, 0.45, 0.12), vec3(1.0, 0.92, 0.8), clamp(impact / 3.0, 0.0, 1.0));
-    color += impactColor * impact * 1.3 * glowStrength;
+    // Impact glow: molten orange-white, brighter than heat so fresh hits stand out, but it runs in the
+    // rock's cracks and follows its strata, so a fresh crater shows its layers glowing rather than one
+    // flat tone. The hottest part is white-gold, the rest fades through orange to deep red.
+    float crack = 1.0 - grain;
+    float glowMask = mix(0.3 + 0.7 * crack * crack, 1.0, smoothstep(2.6, 3.0, impact) * 0.5);
+    glowMask *= mix(0.65, 1.2, band) * (1.0 - 0.5 * seam);
+    vec3 impactColor = heatColor(impact * 0.65);
+    color = mix(color, color * 0.5, smoothstep(0.0, 1.0, impact));  // the hot rock darkens around its glow
+    color += impactColor * min(impact, 2.2) * glowMask * glowStrength;
 
+    float wake;
+    float ring = wbShockRing(v_worldPos, wake);
+    color += wbShockColour(ring) * 0.8;
     fragColor = vec4(color, 1.0);
 }

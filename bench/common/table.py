@@ -56,7 +56,9 @@ pairs = [("BM_Mesh_Ours_Chunk", "BM_Mesh_VTK_Chunk", "mesh 11^3 chunk vs flying 
          ("BM_Mesh_Ours_Noise11", "BM_Mesh_VTK_Noise11", "mesh 11^3 noise vs flying edges"),
          ("BM_GasGiant_Remesh_Ours/0", "BM_GasGiant_Remesh_VTK/0", "re-mesh 31^3 gas giant vs flying edges"),
          ("BM_GasGiant_Remesh_Ours/120", "BM_GasGiant_Remesh_VTK/120", "gas giant after a held beam"),
-         ("BM_ColliderRebuild_Ours", "BM_ColliderRebuild_BulletBvh", "chunk collider vs btBvhTriangleMeshShape")]
+         ("BM_ColliderRebuild_Ours", "BM_ColliderRebuild_BulletBvh", "chunk collider vs btBvhTriangleMeshShape"),
+         ("BM_Gravity_Step/1000", "BM_Gravity_ScalarReference/1000", "gravity step n=1000 vs plain per-body sum"),
+         ("BM_Gravity_Step/4000", "BM_Gravity_ScalarReference/4000", "gravity step n=4000 vs plain per-body sum")]
 for a, b, what in pairs:
     x, y = ms(a), ms(b)
     if x is None or y is None:
@@ -87,4 +89,13 @@ goal("busy frame, median", f.get("frame_median_ms"), 4.0, "ms")
 goal("busy frame, worst", f.get("frame_worst_ms"), 4.0, "ms")
 m = rows.get("BM_PlanetPeakRss/iterations:1/manual_time", {}).get("counters", {})
 goal("planet scene peak RSS", m.get("peak_rss_mb"), 250.0, "MB")
+def goal_min(what, value, limit, unit):
+    if value is None:
+        print(f"  {what:48} not measured"); return
+    state = "met" if value >= limit else f"MISSED by {limit - value:.3g} {unit}"
+    print(f"  {what:48} {value:8.3g} {unit} (at least {limit:g}) {state}")
+pr = rows.get("BM_Gravity_Step/1000", {}).get("counters", {}).get("pairs_per_s")
+goal_min("gravity step n=1000, pairs per second", None if pr is None else pr / 1e9, 2.0, "G/s")
+goal("orbit prediction, 100 bodies x 99 steps", ms("BM_OrbitPrediction_100x99"), 0.5, "ms")
+goal("solar fixed step, 1000 bodies with physics", ms("BM_SolarFixedStep_1000"), 4.0, "ms")
 goal("start to first frame", ms("BM_StartToFirstFrame/iterations:1/manual_time"), 1500.0, "ms")

@@ -112,6 +112,8 @@ void PlanetController::onDisable() {
 
 void PlanetController::update() {
     setGlobalFloat("_TimeReference", static_cast<float>(wb::Time::time() / 20.0));
+    // The shells tell frost from fire by it.
+    setGlobalFloat("_PlanetTemperature", _planetTemp);
     PlanetDestroy();
     ApocalypseEvent(_apocalypseAudioSource.get(), _apocalypseCharge, _apocalypseBlast);
     CheckIcePlanet();

@@ -5,6 +5,8 @@
 #include "game/core/Achievements.h"
 #include "game/planet/PlanetController.h"
 #include "game/progress/StatisticsController.h"
+#include "game/solar/Body.h"
+#include "game/solar/OrbitalGameController.h"
 #include "game/weapons/NukeSpawner.h"
 #include "game/weapons/UICustomisedWeapon.h"
 #include "game/weapons/WeaponController.h"
@@ -20,6 +22,8 @@ void forEachSource(F&& f) {
     f(NukeSpawner::onValidateAchievementE);
     f(UICustomisedWeapon::onValidateAchievementE);
     f(WeaponController::onValidateAchievementE);
+    f(Body::onValidateAchievementE);
+    f(OrbitalGameController::onValidateAchievementE);
 }
 
 // Clears the flag however the loop is left, an escaping error included.

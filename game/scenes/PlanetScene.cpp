@@ -135,6 +135,24 @@ class LaunchWeaponSelection : public wb::Component {
     }
 };
 
+// Game time at which the planet first fell below the dying mass (62.5 % left) and at which it was
+// declared destroyed, for the weapon table and the contact sheet; -1 until it happens. A fresh planet
+// (nothing carved) starts both clocks over.
+class DestructionClock : public wb::Component {
+  public:
+    static inline double dyingAt = -1.0;
+    static inline double deadAt = -1.0;
+    void update() override {
+        const double now = wb::Time::time();
+        if (PlanetController::_fullMass > 0.0f &&
+            PlanetController::_planetMass >= PlanetController::_fullMass)
+            dyingAt = deadAt = -1.0;
+        if (dyingAt < 0.0 && PlanetController::_planetMass < PlanetController::_fullMass / 1.6f)
+            dyingAt = now;
+        if (deadAt < 0.0 && PlanetController::_planetDead) deadAt = now;
+    }
+};
+
 }  // namespace
 
 void buildPlanetScene(wb::Scene& scene) {
@@ -255,6 +273,8 @@ void buildPlanetScene(wb::Scene& scene) {
     pc._gasGiant = wb::Ref<GasGiantBody>(gasGiant.gasGiant);
     pc._ring = wb::Ref<wb::GameObject>(gasGiant.ring);
     pc._nebula = GasGiantTemplates::Nebula();
+    DestructionClock::dyingAt = DestructionClock::deadAt = -1.0;
+    planetRoot.addComponent<DestructionClock>();
     pc._worldGenerator = wb::Ref<VoxelWorld>(&gen);
     pc._planetShellStart = wb::Ref<PlanetShell>(&earth);
     pc._atmospheres = atmospheres;
@@ -400,6 +420,14 @@ void registerPlanetProbes() {
     Probes::add("planet.population", [] { return PlanetController::_popCount; });
     Probes::add("planet.killed", [] { return PlanetController::_killedPopCount; });
     Probes::add("planet.dead", [] { return PlanetController::_planetDead; });
+    Probes::add("planet.dyingAt", []() -> nlohmann::json {
+        return DestructionClock::dyingAt < 0.0 ? nlohmann::json(nullptr)
+                                               : nlohmann::json(DestructionClock::dyingAt);
+    });
+    Probes::add("planet.deadAt", []() -> nlohmann::json {
+        return DestructionClock::deadAt < 0.0 ? nlohmann::json(nullptr)
+                                              : nlohmann::json(DestructionClock::deadAt);
+    });
     Probes::add("planet.apocalypse", [] { return PlanetController::_apocalypse; });
     Probes::add("planet.chunks", [] {
         int n = 0;

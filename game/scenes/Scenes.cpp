@@ -8,6 +8,7 @@
 #include "game/scenes/LanguagesScene.h"
 #include "game/scenes/PlanetScene.h"
 #include "game/scenes/SoakDriver.h"
+#include "game/scenes/SolarScene.h"
 #include "game/scenes/TransitionDemoScene.h"
 
 namespace game {
@@ -20,10 +21,12 @@ wb::GameDescription describeGame() {
     g.registerScenes = [] {
         wb::SceneManager::registerScene("empty", buildEmptyScene);
         wb::SceneManager::registerScene("planet", buildPlanetScene);
+        wb::SceneManager::registerScene("solar", buildSolarScene);
         wb::SceneManager::registerScene("languages", buildLanguagesScene);
         wb::SceneManager::registerScene("icons", buildIconSheetScene);
         registerLocalisationDemoScenes();
         registerPlanetProbes();
+        registerSolarProbes();
         wb::Probes::add("soak", []() -> nlohmann::json {
             return wb::LaunchOptions::soak() ? SoakDriver::report() : nlohmann::json(nullptr);
         });

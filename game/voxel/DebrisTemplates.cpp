@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/voxel/DebrisLook.h"
 #include "game/voxel/DebrisPiece.h"
+#include "game/voxel/PlanetPull.h"
 #include "game/voxel/WorldGenerator.h"
 
 namespace {
@@ -139,6 +140,14 @@ void DebrisTemplates::BuildPiece(wb::GameObject& root, DebrisKind kind,
     rb.setSleepThresholds(0.3f, 0.3f);
     // Small and fast against thin terrain triangles: swept, so they do not pass through the planet.
     rb.setCollisionDetectionMode(wb::CollisionDetectionMode::Continuous);
+
+    // Rock thrown off a crater arcs up and falls back: a piece leaving at 10 units a second rises about
+    // eight units and lands some three seconds later, carving a small crater of its own.
+    if (kind != DebrisKind::Ghost) {
+        auto& pull = root.addComponent<PlanetPull>();
+        pull._rb = wb::Ref<wb::Rigidbody>(rb);
+        pull._acceleration = 6.0f;
+    }
 
     auto& piece = root.addComponent<DebrisPiece>();
     piece._destroySound = wb::AudioClip::load(settings.sound);

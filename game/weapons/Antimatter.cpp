@@ -1,5 +1,7 @@
 #include "game/weapons/Antimatter.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
@@ -13,6 +15,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
 #include "game/weapons/WeaponInterfaces.h"
 
 void Antimatter::OnSpawn(const glm::vec3& hitPos, WeaponList& /*weaponSettings*/) {
@@ -47,6 +50,12 @@ void Antimatter::fixedUpdate() {
     if (_impactEffect) _impactEffect.instantiate(gameObject().scene(), pos, t.rotation());
     PlaySound(_explosionSound2);
     DamageArea(pos, kBlastIntensity, kBlastRange, true, false, true);
+    // The ring of the blast's shockwave, drawn across the shell and the rock by their shaders: its
+    // centre and the game time it set off (never 0, which means no ring). A shield takes the blast, so
+    // nothing runs across the planet under it.
+    if (!_shield)
+        wb::Shader::setGlobalVector("_ShockRing",
+                                    glm::vec4(pos, std::max(static_cast<float>(wb::Time::time()), 1e-3f)));
     if (auto* shield = dynamic_cast<ShieldTarget*>(_shield.get()))
         shield->ShieldImpact(pos, kShieldBlastSize);
     RemoveObject();

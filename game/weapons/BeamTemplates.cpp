@@ -152,6 +152,8 @@ void buildBeam(GameObject& root, BeamWeapon& beam, const BeamLook& look) {
 wb::Template laserTemplate() {
     return wb::Template(BeamTemplates::kLaser, [](GameObject& root) {
         auto& laser = root.addComponent<Laser>();
+        // Burns through rock half as fast again as a plain blast: a held beam sinks a visible shaft.
+        laser._amplitude = 1.5f;
         const Color red = Color::hex(0xFF3B30);
         buildBeam(root, laser, {red, red, 0.35f, "laser_beam_loop"});
 

@@ -4,11 +4,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/effects/TrailRenderer.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/planet/PlanetController.h"
 
 namespace {
@@ -33,6 +36,7 @@ void MeteorShower::awake() {
 void MeteorShower::OnSpawn(const glm::vec3& hitPos, float intensity, wb::ParticleSystem* particles) {
     _particles = particles;
     _destroyed = false;
+    Restore();
     if (!speedKnown_) {
         baseSpeed_ = _speed;
         speedKnown_ = true;
@@ -79,5 +83,45 @@ void MeteorShower::onCollisionEnter(const wb::Collision& c) {
     _destroyed = true;
     replay(_particles.get(), c.contactCount() > 0 ? c.getContact(0).point : transform().position());
     PlaySound(_explosionSound);
+    if (_tailFade > 0.0f) {
+        BeginFade();
+        return;
+    }
     Unspawn();
+}
+
+void MeteorShower::update() {
+    if (fadeLeft_ < 0.0f) return;
+    fadeLeft_ -= wb::Time::deltaTime();
+    if (fadeLeft_ > 0.0f) return;
+    fadeLeft_ = -1.0f;
+    Unspawn();  // shown again at its next launch
+}
+
+void MeteorShower::BeginFade() {
+    fadeLeft_ = _tailFade;
+    for (wb::MeshRenderer* r : gameObject().getComponentsInChildren<wb::MeshRenderer>())
+        r->setEnabled(false);
+    for (wb::Collider* collider : gameObject().getComponentsInChildren<wb::Collider>())
+        collider->setEnabled(false);
+    for (wb::ParticleSystem* ps : gameObject().getComponentsInChildren<wb::ParticleSystem>())
+        ps->stop(true, wb::ParticleStopBehavior::StopEmitting);
+    for (wb::TrailRenderer* trail : gameObject().getComponentsInChildren<wb::TrailRenderer>())
+        trail->emitting = false;
+    if (wb::Rigidbody* rb = _rb.get()) {
+        rb->setVelocity(glm::vec3(0.0f));
+        rb->setAngularVelocity(glm::vec3(0.0f));
+    }
+}
+
+void MeteorShower::Restore() {
+    fadeLeft_ = -1.0f;
+    for (wb::MeshRenderer* r : gameObject().getComponentsInChildren<wb::MeshRenderer>(true))
+        r->setEnabled(true);
+    for (wb::Collider* collider : gameObject().getComponentsInChildren<wb::Collider>(true))
+        collider->setEnabled(true);
+    for (wb::TrailRenderer* trail : gameObject().getComponentsInChildren<wb::TrailRenderer>(true))
+        trail->emitting = true;
+    for (wb::ParticleSystem* ps : gameObject().getComponentsInChildren<wb::ParticleSystem>(true))
+        if (!ps->isPlaying()) ps->play();
 }

@@ -24,6 +24,9 @@ class MeteorShower : public WeaponBase {
     std::shared_ptr<const wb::AudioClip> _explosionSound;  ///< played where it strikes
     glm::vec3 _direction{0.0f};                            ///< kept for the designer; nothing reads it
     wb::Ref<wb::ParticleSystem> _particles;                ///< the spawner's shared impact effect
+    /// Seconds a struck meteor stays hidden in place while its tail fades out, before it returns to its
+    /// pool (0: at once, and the tail vanishes with it).
+    float _tailFade = 0.0f;
 
     /// Beyond this distance from the planet centre it returns to its pool, units.
     static constexpr float kLeaveDistance = 101.0f;
@@ -34,12 +37,22 @@ class MeteorShower : public WeaponBase {
     void OnSpawn(const glm::vec3& hitPos, float intensity, wb::ParticleSystem* particles);
     /// Leaves beyond the play volume; otherwise falls towards the planet centre.
     void fixedUpdate() override;
-    /// Damage, the shared effect at the contact point, the sound, back to the pool.
+    /// Damage, the shared effect at the contact point, the sound, back to the pool (after the tail fade).
     void onCollisionEnter(const wb::Collision& c) override;
+    /// Counts down the tail fade of a struck meteor and then returns it to its pool.
+    void update() override;
+    /// True while a struck meteor waits for its tail to fade.
+    bool fading() const { return fadeLeft_ >= 0.0f; }
     /// The designer's launch speed every launch draws around.
     float baseSpeed() const { return baseSpeed_; }
 
   private:
+    /// Hides the struck rock and its glow, stops it, and lets its tail age out.
+    void BeginFade();
+    /// Shows the rock, its glow and its collider again, ready for a launch.
+    void Restore();
+
     float baseSpeed_ = 1.0f;
     bool speedKnown_ = false;
+    float fadeLeft_ = -1.0f;
 };

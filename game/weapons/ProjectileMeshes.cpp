@@ -143,9 +143,9 @@ std::shared_ptr<wb::Mesh> asteroidRock() {
 }
 
 std::shared_ptr<wb::Mesh> meteorRock() {
-    // Red 1.6: the terrain shader's impact glow, an orange-white molten skin.
+    // Red 0.9: the terrain shader's impact glow, molten orange cracks in a dark crust.
     static const std::shared_ptr<wb::Mesh> mesh =
-        noisyRock(2, 0.22f, 2.4f, glm::vec4(1.6f, 0.0f, 0.0f, 1.0f));
+        noisyRock(2, 0.22f, 2.4f, glm::vec4(0.9f, 0.0f, 0.0f, 1.0f));
     return mesh;
 }
 

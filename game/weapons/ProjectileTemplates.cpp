@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/effects/ParticleForceField.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/effects/TrailRenderer.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -46,6 +47,13 @@ std::shared_ptr<wb::Material> paintedMetal() {
 
 std::shared_ptr<wb::Material> rock() {
     return wb::Material::load("PlanetMaterials/Core/Basalt");
+}
+
+// Meteors: dark crust with fine grain, so the molten glow (the mesh's red) breaks into cracks even on a
+// rock a fraction of a unit across.
+std::shared_ptr<wb::Material> meteorRock() {
+    auto m = wb::Material::load("PlanetMaterials/Core/MeteorRock");
+    return m ? m : rock();
 }
 
 std::shared_ptr<const wb::AudioClip> clip(const char* name) {
@@ -113,9 +121,41 @@ wb::ParticleSystem& burst(wb::GameObject& obj, int count, MinMax<float> life, Mi
     return ps;
 }
 
+// Rock thrown out of a crater: hot clods that arc up away from the planet (the effect faces the planet
+// centre, so they leave along local -z), cool from orange to dark rock as they fly, and fall back under
+// the planet's pull to land and settle. count clods; s scales their speed and size.
+void addEjecta(wb::GameObject& root, int count, float s, bool autoPlay) {
+    if (count <= 0) return;
+    wb::GameObject& obj = child(root, "Ejecta");
+    wb::ParticleSystem& clods =
+        burst(obj, count, MinMax<float>(2.5f, 4.5f), MinMax<float>(5.0f * s, 11.0f * s),
+              MinMax<float>(0.18f * s, 0.45f * s), Color(1, 1, 1, 1), autoPlay);
+    clods.shape.type = wb::ParticleShapeType::Cone;
+    clods.shape.angle = 38.0f;
+    clods.shape.radius = 0.6f * s;
+    clods.shape.rotation = {0.0f, 180.0f, 0.0f};
+    clods.rendering.blend = wb::EffectBlend::Alpha;
+    clods.rendering.mode = wb::ParticleRenderMode::StretchedBillboard;
+    clods.rendering.lengthScale = 1.6f;
+    clods.rendering.velocityScale = 0.02f;
+    clods.colorOverLifetime.enabled = true;
+    clods.colorOverLifetime.color = wb::Gradient({{0.0f, Color(1.0f, 0.75f, 0.35f, 1.0f)},
+                                                  {0.25f, Color(0.85f, 0.35f, 0.1f, 1.0f)},
+                                                  {0.6f, Color(0.32f, 0.26f, 0.22f, 1.0f)},
+                                                  {1.0f, Color(0.25f, 0.22f, 0.2f, 0.0f)}});
+    clods.collision.enabled = true;
+    clods.collision.collidesWith = 1u << 10;
+    clods.collision.bounce = 0.15f;
+    clods.collision.dampen = 0.7f;
+    clods.collision.lifetimeLoss = 0.4f;
+    clods.collision.sendCollisionMessages = false;
+    clods.externalForces.enabled = true;
+    clods.externalForces.influenceMask = 1u << kEffectPullLayer;
+}
+
 // White flash, orange fireball, sparks and drifting grey smoke; s sets the size (the object's scale
-// multiplies it again, so callers size a blast by intensity).
-void buildExplosion(wb::GameObject& root, float s, bool autoPlay, bool removeWhenDone) {
+// multiplies it again, so callers size a blast by intensity). Big blasts also throw ejecta.
+void buildExplosion(wb::GameObject& root, float s, bool autoPlay, bool removeWhenDone, int ejecta = 0) {
     wb::ParticleSystem& flash = burst(root, 1, 0.09f, 0.0f, 5.0f * s, Color(4.0f, 4.0f, 3.6f), autoPlay);
     flash.sizeOverLifetime.enabled = true;
     flash.sizeOverLifetime.size = wb::Curve::linear(0.6f, 1.3f);
@@ -160,10 +200,83 @@ void buildExplosion(wb::GameObject& root, float s, bool autoPlay, bool removeWhe
         wb::Gradient({{0.0f, Color(1, 1, 1, 0)}, {0.15f, Color(1, 1, 1, 1)}, {1.0f, Color(1, 1, 1, 0)}});
     smoke.rotationOverLifetime.enabled = true;
     smoke.rotationOverLifetime.angularVelocity = MinMax<float>(-20.0f, 20.0f);
+    // Blasts are scaled up by whatever made them (a rock by its size); the clods keep to a throw that
+    // falls back rather than one that escapes.
+    addEjecta(root, ejecta, 0.45f, autoPlay);
 }
 
-wb::Template makeExplosion(const char* name, float s) {
-    return wb::Template(name, [s](wb::GameObject& root) { buildExplosion(root, s, true, true); });
+// The antimatter blast: a flash that whites out the screen for a moment, a violet-white core, a fireball
+// that rolls up off the planet and lingers, sparks thrown far, and smoke. The torpedo faces into the
+// ground when it blows, so the parts sit a little behind it (local -z), above the crater rather than in
+// it. The ring that runs across the shell is drawn by the planet's shaders (see Antimatter).
+void buildAntimatterBlast(wb::GameObject& root) {
+    wb::GameObject& flashObj = child(root, "BlindingFlash", {0.0f, 0.0f, -6.0f});
+    wb::ParticleSystem& flash = burst(flashObj, 1, 0.28f, 0.0f, 150.0f, Color(9.0f, 9.0f, 9.5f), true);
+    flash.sizeOverLifetime.enabled = true;
+    flash.sizeOverLifetime.size = wb::Curve::linear(0.7f, 1.2f);
+    flash.colorOverLifetime.enabled = true;
+    flash.colorOverLifetime.color =
+        wb::Gradient({{0.0f, Color(1, 1, 1, 1)}, {0.3f, Color(1, 1, 1, 0.8f)}, {1.0f, Color(1, 1, 1, 0)}});
+
+    wb::GameObject& coreObj = child(root, "Core", {0.0f, 0.0f, -3.0f});
+    wb::ParticleSystem& core = burst(coreObj, 2, MinMax<float>(0.5f, 0.8f), 0.0f, MinMax<float>(22.0f, 30.0f),
+                                     Color(5.0f, 4.2f, 6.5f), true);
+    core.sizeOverLifetime.enabled = true;
+    core.sizeOverLifetime.size = wb::Curve::linear(0.5f, 1.4f);
+    core.colorOverLifetime.enabled = true;
+    core.colorOverLifetime.color =
+        wb::Gradient({{0.0f, Color(1, 1, 1, 1)}, {1.0f, Color(0.6f, 0.3f, 1.0f, 0)}});
+
+    wb::GameObject& fireObj = child(root, "Fireball", {0.0f, 0.0f, -3.0f});
+    wb::ParticleSystem& fire = burst(fireObj, 36, MinMax<float>(1.2f, 2.4f), MinMax<float>(1.5f, 4.5f),
+                                     MinMax<float>(6.0f, 11.0f), Color(3.2f, 1.5f, 0.45f), true);
+    fire.main.startDelay = 0.05f;
+    fire.main.startRotation = MinMax<float>(0.0f, 360.0f);
+    fire.shape.radius = 2.5f;
+    fire.sizeOverLifetime.enabled = true;
+    fire.sizeOverLifetime.size = wb::Curve::linear(0.5f, 1.6f);
+    fire.colorOverLifetime.enabled = true;
+    fire.colorOverLifetime.color = wb::Gradient({{0.0f, Color(1.0f, 0.95f, 0.85f, 1.0f)},
+                                                 {0.25f, Color(1.0f, 0.6f, 0.25f, 0.95f)},
+                                                 {0.6f, Color(0.7f, 0.2f, 0.06f, 0.35f)},
+                                                 {0.85f, Color(0.3f, 0.06f, 0.02f, 0.0f)},
+                                                 {1.0f, Color(0.3f, 0.06f, 0.02f, 0.0f)}});
+    fire.rotationOverLifetime.enabled = true;
+    fire.rotationOverLifetime.angularVelocity = MinMax<float>(-40.0f, 40.0f);
+
+    wb::GameObject& sparkObj = child(root, "Sparks", {0.0f, 0.0f, -1.5f});
+    wb::ParticleSystem& sparks = burst(sparkObj, 90, MinMax<float>(0.6f, 1.6f), MinMax<float>(18.0f, 45.0f),
+                                       MinMax<float>(0.2f, 0.45f), Color(3.5f, 2.6f, 1.4f), true);
+    sparks.rendering.mode = wb::ParticleRenderMode::StretchedBillboard;
+    sparks.rendering.velocityScale = 0.05f;
+    sparks.colorOverLifetime.enabled = true;
+    sparks.colorOverLifetime.color =
+        wb::Gradient({{0.0f, Color(1, 1, 1, 1)}, {1.0f, Color(1, 0.35f, 0.1f, 0)}});
+
+    wb::GameObject& smokeObj = child(root, "Smoke", {0.0f, 0.0f, -3.0f});
+    wb::ParticleSystem& smoke = burst(smokeObj, 18, MinMax<float>(4.0f, 6.5f), MinMax<float>(0.8f, 2.5f),
+                                      MinMax<float>(7.0f, 12.0f), Color(0.3f, 0.28f, 0.28f, 0.6f), true);
+    smoke.main.startDelay = 0.6f;
+    smoke.main.startRotation = MinMax<float>(0.0f, 360.0f);
+    smoke.shape.radius = 3.0f;
+    smoke.rendering.blend = wb::EffectBlend::Alpha;
+    smoke.sizeOverLifetime.enabled = true;
+    smoke.sizeOverLifetime.size = wb::Curve::linear(0.6f, 1.8f);
+    smoke.colorOverLifetime.enabled = true;
+    smoke.colorOverLifetime.color =
+        wb::Gradient({{0.0f, Color(1, 1, 1, 0)}, {0.15f, Color(1, 1, 1, 1)}, {1.0f, Color(1, 1, 1, 0)}});
+    smoke.rotationOverLifetime.enabled = true;
+    smoke.rotationOverLifetime.angularVelocity = MinMax<float>(-15.0f, 15.0f);
+    addEjecta(root, 70, 1.8f, true);
+
+    // An empty system on the root waits for all its children, then takes the whole blast away.
+    burst(root, 0, 0.1f, 0.0f, 0.0f, Color(0, 0, 0, 0), true).main.stopAction =
+        wb::ParticleStopAction::Destroy;
+}
+
+wb::Template makeExplosion(const char* name, float s, int ejecta = 0) {
+    return wb::Template(name,
+                        [s, ejecta](wb::GameObject& root) { buildExplosion(root, s, true, true, ejecta); });
 }
 
 // ---- Flying bodies ----
@@ -197,6 +310,8 @@ wb::Template makeNuke() {
         nuke._moveSpeed = 11.0f;
         nuke._explosionSound = clip("nuke_explosion");
         nuke._selfDestruct = explosion(Blast::SelfDestruct);
+        // Warheads dig: each one bites a pit into the rock, not only the crust.
+        nuke._amplitude = 2.0f;
     });
 }
 
@@ -227,8 +342,10 @@ wb::Template makeShell() {
         auto& shell = root.addComponent<RailgunProjectile>();
         shell._rb = root.getComponent<wb::Rigidbody>();
         shell._explosionSound = clip("railgun_impact");
-        shell._damageIntensity = 1.5f;
-        shell._damageRange = 0.8f;
+        // A stream of small, deep bites: brush 1.2, digging three times as hard as a plain blast.
+        shell._damageIntensity = 2.0f;
+        shell._damageRange = 1.6f;
+        shell._amplitude = 3.0f;
     });
 }
 
@@ -236,26 +353,39 @@ wb::Template makeMeteor() {
     return wb::Template("Meteor", [](wb::GameObject& root) {
         root.addComponent<Core::Utilities::Poolable>().initialPoolCapacity = 30;
         projectileBody(root, 1.0f, true);
-        root.addComponent<wb::MeshRenderer>(ProjectileMeshes::meteorRock(), rock());
-        trail(root, 0.6f, 0.5f, Color(3.0f, 1.6f, 0.5f, 1.0f), Color(0.8f, 0.2f, 0.05f, 0.0f));
+        // Glowing rock (the mesh's molten skin) inside a hot fringe, trailing a tail that swells just
+        // behind the rock and thins and cools to nothing: no cut ends at either side.
+        root.addComponent<wb::MeshRenderer>(ProjectileMeshes::meteorRock(), meteorRock());
+        wb::TrailRenderer& tail =
+            trail(root, 0.5f, 0.45f, Color(2.2f, 1.2f, 0.45f, 0.9f), Color(0.7f, 0.15f, 0.04f, 0.0f));
+        tail.widthCurve = wb::Curve({{0.0f, 0.25f}, {0.12f, 1.0f}, {1.0f, 0.0f}});
+        tail.colorGradient = wb::Gradient({{0.0f, Color(2.2f, 1.3f, 0.55f, 0.0f)},
+                                           {0.08f, Color(2.2f, 1.2f, 0.45f, 0.9f)},
+                                           {0.5f, Color(1.4f, 0.45f, 0.1f, 0.5f)},
+                                           {1.0f, Color(0.6f, 0.12f, 0.03f, 0.0f)}});
         auto& fire = root.addComponent<wb::ParticleSystem>();
-        fire.main.startLifetime = MinMax<float>(0.3f, 0.5f);
+        fire.main.startLifetime = MinMax<float>(0.15f, 0.3f);
         fire.main.startSpeed = 0.0f;
-        fire.main.startSize = MinMax<float>(1.2f, 2.0f);
-        fire.main.startColor = Color(2.6f, 1.0f, 0.3f);
+        fire.main.startSize = MinMax<float>(0.9f, 1.4f);
+        fire.main.startColor = Color(1.5f, 0.5f, 0.12f, 0.7f);
         fire.main.simulationSpace = wb::SimulationSpace::World;
         fire.main.maxParticles = 24;
-        fire.emission.rateOverTime = 30.0f;
+        fire.emission.rateOverTime = 40.0f;
         fire.shape.type = wb::ParticleShapeType::Sphere;
-        fire.shape.radius = 0.6f;
+        fire.shape.radius = 0.25f;
+        fire.sizeOverLifetime.enabled = true;
+        fire.sizeOverLifetime.size = wb::Curve::linear(1.0f, 0.3f);
         fire.colorOverLifetime.enabled = true;
         fire.colorOverLifetime.color =
-            wb::Gradient({{0.0f, Color(1, 1, 1, 1)}, {1.0f, Color(0.4f, 0.3f, 0.3f, 0)}});
+            wb::Gradient({{0.0f, Color(1, 1, 1, 1)}, {1.0f, Color(0.6f, 0.2f, 0.1f, 0)}});
         launchSound(root, "meteor_whoosh", 0.25f);
         auto& meteor = root.addComponent<MeteorShower>();
         meteor._rb = root.getComponent<wb::Rigidbody>();
         meteor._speed = 18.0f;
         meteor._explosionSound = clip("meteor_impact");
+        meteor._amplitude = 1.2f;
+        // The tail outlives the rock by its own length of time, so it fades instead of vanishing.
+        meteor._tailFade = 0.5f;
     });
 }
 
@@ -263,7 +393,9 @@ wb::Template makeMeteor() {
 
 wb::Template makeAsteroid() {
     return wb::Template("Asteroid", [](wb::GameObject& root) {
-        wb::Rigidbody& rb = projectileBody(root, 0.9f, true);
+        // The body is smaller than the rock, so a big rock strikes with its heart, not its outer crags,
+        // and the blast centres in the ground rather than above it.
+        wb::Rigidbody& rb = projectileBody(root, 0.4f, true);
         root.addComponent<wb::MeshRenderer>(ProjectileMeshes::asteroidRock(), rock());
         // Hot dust streaming off the rock as it enters the atmosphere.
         wb::GameObject& trailObj = child(root, "EntryTrail");
@@ -289,6 +421,8 @@ wb::Template makeAsteroid() {
         asteroid._explosionSound = clip("asteroid_impact");
         asteroid._impactEffect = explosion(Blast::Asteroid);
         asteroid._weaponCustomisationType = WeaponCustomisationType::Projectile;
+        // A rock of this size hits like a bomb: it blasts a deep bowl out of the crust.
+        asteroid._amplitude = 8.0f;
     });
 }
 
@@ -298,9 +432,9 @@ wb::Template makeSalvo() {
         spawner._nukeObject = nuke();
         spawner._fighter = fighter();
         spawner._impactEffect = missileBlast();
-        // Each missile: area intensity 1 and range 3.6 at intensity 1.
+        // Each missile: area intensity 1 and range 6 (a brush of 3) at intensity 1.
         spawner._damageIntensity = 2.0f;
-        spawner._damageRange = 1.2f;
+        spawner._damageRange = 2.0f;
         spawner._weaponCustomisationType = WeaponCustomisationType::Cluster;
     });
 }
@@ -338,6 +472,7 @@ wb::Template makeLaserBlast() {
         bolt._fireSound = clip("laser_blast_shot");
         bolt._fighterSound = clip("fighter_laser_shot");
         bolt._impactEffect = explosion(Blast::Bolt);
+        bolt._amplitude = 3.0f;
         bolt._weaponCustomisationType = WeaponCustomisationType::Projectile;
     });
 }
@@ -375,6 +510,8 @@ wb::Template makeAntimatter() {
         torpedo._explosionSound = clip("antimatter_impact");
         torpedo._explosionSound2 = clip("antimatter_explosion");
         torpedo._impactEffect = explosion(Blast::Antimatter);
+        // Annihilation goes deep: the delayed blast (range 7) hollows a bowl as wide as its reach.
+        torpedo._amplitude = 1.6f;
         torpedo._weaponCustomisationType = WeaponCustomisationType::Disabled;
     });
 }
@@ -404,8 +541,8 @@ wb::Template makeMeteorSpawner() {
 const wb::Template& explosion(Blast size) {
     static const wb::Template bolt = makeExplosion("BoltExplosion", 0.8f);
     static const wb::Template selfDestruct = makeExplosion("MissileSelfDestruct", 1.5f);
-    static const wb::Template rockBlast = makeExplosion("AsteroidExplosion", 3.0f);
-    static const wb::Template antimatterBlast = makeExplosion("AntimatterExplosion", 5.0f);
+    static const wb::Template rockBlast = makeExplosion("AsteroidExplosion", 1.6f, 36);
+    static const wb::Template antimatterBlast("AntimatterExplosion", buildAntimatterBlast);
     switch (size) {
         case Blast::Bolt:
             return bolt;
@@ -421,7 +558,7 @@ const wb::Template& explosion(Blast size) {
 
 const wb::Template& missileBlast() {
     static const wb::Template t("MissileBlast",
-                                [](wb::GameObject& root) { buildExplosion(root, 1.0f, true, false); });
+                                [](wb::GameObject& root) { buildExplosion(root, 1.0f, true, false, 6); });
     return t;
 }
 
@@ -532,6 +669,15 @@ void Register() {
 wb::GameObject& AddSceneServices(wb::Scene& scene) {
     if (!scene.findObjectOfType<Core::Utilities::PoolManager>(true))
         scene.createObject("PoolManager").addComponent<Core::Utilities::PoolManager>();
+    if (!scene.find(kEffectPullName)) {
+        // The planet's pull on the rock blasts throw: every ejecta system feels this field's layer.
+        wb::GameObject& pull = scene.createObject(kEffectPullName);
+        pull.setLayer(kEffectPullLayer);
+        auto& field = pull.addComponent<wb::ParticleForceField>();
+        field.shape = wb::ForceFieldShape::Sphere;
+        field.endRange = 400.0f;
+        field.gravity = 9.0f;
+    }
     if (ParticlePooler* existing = scene.findObjectOfType<ParticlePooler>(true))
         return existing->gameObject();
     return *particlePooler().instantiate(scene);

@@ -20,6 +20,10 @@ namespace ProjectileTemplates {
 /// Layer of this family's flying bodies; it does not collide with itself, so a salvo's missiles and a
 /// fighter's own bolts never set each other off.
 constexpr int kProjectileLayer = 9;
+/// Layer of the planet's pull on effect particles (rock thrown out of craters); only ejecta feel it.
+constexpr int kEffectPullLayer = 29;
+/// Name of the scene object that carries that pull.
+constexpr const char* kEffectPullName = "EffectPlanetPull";
 
 /// Names the weapon list binds (assets/weapons/weapons.json).
 inline constexpr const char* kAsteroidName = "Weapons/Asteroid";

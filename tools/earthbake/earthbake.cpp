@@ -470,15 +470,36 @@ int checkPopulation(const Shell& s) {
     return n;
 }
 
-Shell barren(double radius) {
+// The terrain of one uninhabited world: its own noise offset and feature size, a base level and a spread
+// (terrain level above 0.5 is land, above about 1.4 snow and bare rock), and how much of the relief is
+// ridged (sharp crests and basins) rather than rolling.
+struct BarrenStyle {
+    const char* file;
+    Vec3 offset;
+    double frequency, base, spread, ridged;
+};
+
+Shell barren(double radius, const BarrenStyle& style) {
     Shell s = icosphere(kSubdivisions);
     for (size_t i = 0; i < s.pos.size(); ++i) {
-        const double h = fbm(s.pos[i] * 2.2 + Vec3{3.1, 7.7, 1.3});
-        s.colour[i] = {0.0f, 0.0f, 0.0f, static_cast<float>(0.15 + 1.3 * h)};
+        const Vec3 p = s.pos[i] * style.frequency + style.offset;
+        const double rolling = fbm(p);
+        const double ridge = 1.0 - std::abs(2.0 * fbm(p * 1.7 + Vec3{5.3, 1.1, 9.2}) - 1.0);
+        const double h = rolling * (1.0 - style.ridged) + ridge * style.ridged;
+        s.colour[i] = {0.0f, 0.0f, 0.0f, static_cast<float>(style.base + style.spread * h)};
         s.pos[i] = s.pos[i] * radius;
     }
     return s;
 }
+
+// Every uninhabited world of the catalogue has a shell of its own, so no two share a coastline.
+const BarrenStyle kBarrenStyles[] = {
+    {"CinderShell", {3.1, 7.7, 1.3}, 2.9, -0.05, 1.25, 0.55},  // lava lakes between broken ridges
+    {"RimeShell", {11.4, -2.6, 6.8}, 1.7, 0.55, 1.25, 0.25},   // a few frozen seas, wide snowfields
+    {"UmbraShell", {-8.2, 4.4, -3.9}, 1.3, 0.2, 0.9, 0.1},     // broad dark lowlands, low hills
+    {"OchreShell", {5.7, -9.3, 12.1}, 2.4, 0.45, 0.85, 0.7},   // dry dune ridges, rare salt pans
+    {"HaloShell", {-14.6, 8.8, 2.2}, 3.6, 0.25, 1.1, 0.35},    // many small basins
+};
 
 // Voxel donut: density sin(1.4 - d/5) + 0.5 + y^2/40 against the iso level 0.5, d the distance from the
 // y axis. The tube's centre circle is where the sine bottoms out.
@@ -593,8 +614,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Uninhabited worlds: rough terrain levels for the palette, nobody living there.
-    Shell barrenShell = barren(kShellRadius);
+    // The machine world: even plating, nobody living there.
     Shell machine = icosphere(kSubdivisions);
     for (size_t i = 0; i < machine.pos.size(); ++i) {
         machine.colour[i] = {0.0f, 0.0f, 0.0f, 1.0f};
@@ -610,8 +630,9 @@ int main(int argc, char** argv) {
     const bool ok =
         writeShell(earth, meshDir + "/EarthShell") && writeShell(cube, meshDir + "/CubeEarthShell") &&
         writeShell(flat, meshDir + "/FlatEarthShell") && writeShell(donut, meshDir + "/DonutEarthShell") &&
-        writeShell(barrenShell, meshDir + "/BarrenShell") && writeShell(machine, meshDir + "/MachineShell") &&
-        writeShell(custom, meshDir + "/CustomShell");
+        writeShell(machine, meshDir + "/MachineShell") && writeShell(custom, meshDir + "/CustomShell");
+    for (const BarrenStyle& style : kBarrenStyles)
+        if (!writeShell(barren(kShellRadius, style), meshDir + "/" + style.file)) return 1;
     if (!ok) return 1;
 
     // Textures: the day colours as they are, and the city lights as one grey channel at half size.

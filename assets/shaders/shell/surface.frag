@@ -9,6 +9,7 @@
 // (longitude around the ring, latitude half the angle around the tube).
 #include "common.glsl"
 #include "noise.glsl"
+#include "shock.glsl"
 
 uniform sampler2D _DayTex;
 uniform sampler2D _NightTex;
@@ -22,6 +23,8 @@ uniform vec4 _DesertColour;
 uniform vec4 _LightColour;    // city lights
 uniform float _Temperature;   // the creator's slider: warmer worlds are drier
 uniform float _DamageAmount;  // the planet controller's dying-planet haze, 0..1
+uniform float _PlanetTemperature;  // net heat the weapons have put into the planet (below 0: frozen)
+uniform vec4 _SeaGlow;        // painted worlds: light of their seas (lava lakes); alpha 0 = none
 
 in vec3 v_worldPos;
 in vec3 v_worldNormal;
@@ -110,10 +113,16 @@ void main() {
         people = max(people, 0.06);
     }
 
-    // Burnt ground chars to brown-black; the fresh rim of a burn glows like embers.
+    // Damage reads as fire or as frost by what the weapons have done to the planet: a planet the freeze
+    // ray has chilled overall wears its wounds as ice, one that burns wears them as char and embers.
+    float cold = smoothstep(4.0, 40.0, -_PlanetTemperature);
+    // Burnt ground chars to brown-black; the fresh rim of a burn glows like embers. Frozen ground turns
+    // pale icy blue with a sharp glint.
     float char = smoothstep(0.0, 0.12, scorch);
-    albedo = mix(albedo, vec3(0.07, 0.05, 0.04) * (0.7 + 0.6 * grain), char);
-    water *= 1.0 - char;
+    vec3 burnt = vec3(0.07, 0.05, 0.04) * (0.7 + 0.6 * grain);
+    vec3 frost = vec3(0.70, 0.84, 0.97) * (0.85 + 0.3 * wbValueNoise(v_objectPos * 5.0));
+    albedo = mix(albedo, mix(burnt, frost, cold), char);
+    water *= 1.0 - char * (1.0 - cold);
     // A dying planet's haze greys the surface.
     albedo = mix(albedo, vec3(0.3, 0.27, 0.25) * (0.8 + 0.4 * grain), 0.5 * clamp(_DamageAmount, 0.0, 1.0));
 
@@ -121,6 +130,11 @@ void main() {
     vec3 light = wbDiffuseLight(n, v_worldPos, 0.1) + wb_Ambient.rgb;
     vec3 color = albedo * light;
     color += wb_SunColor.rgb * wbSunSpecular(n, v_worldPos, 60.0) * 0.45 * water;
+    color += wb_SunColor.rgb * wbSunSpecular(n, v_worldPos, 120.0) * 1.2 * char * cold;
+    if (_SurfaceMode > 0.5 && _SurfaceMode < 1.5 && _SeaGlow.a > 0.0) {
+        float pulse = 0.8 + 0.2 * sin(wb_Time.x * 1.3 + grain * 9.0);
+        color += _SeaGlow.rgb * _SeaGlow.a * water * (1.0 - char) * (0.6 + 0.8 * grain) * pulse;
+    }
 
     // City lights on the night side where people live.
     float night = 1.0 - smoothstep(-0.12, 0.08, sunFacing);
@@ -136,11 +150,19 @@ void main() {
     float ember = smoothstep(0.0, 0.008, scorch) * (1.0 - smoothstep(0.015, 0.05, scorch));
     // Broken into glowing specks, so the rim does not trace the mesh's triangles.
     ember *= smoothstep(0.3, 0.8, wbValueNoise(v_objectPos * 7.0) * 0.6 + grain * 0.4);
-    color += vec3(1.0, 0.32, 0.06) * ember * flicker * 1.3;
-    // Cratering ground: the rock beneath glows through before it is cut away.
+    // On frozen ground the same rim is a scatter of glinting ice crystals instead.
+    float glint = step(0.82, wbValueNoise(v_objectPos * 11.0 + wb_Time.x * 0.2));
+    color += mix(vec3(1.0, 0.32, 0.06) * flicker * 1.3, vec3(0.75, 0.92, 1.2) * glint * 1.6, cold) * ember;
+    // Cratering ground: the rock beneath glows through before it is cut away (or, frozen, cracks into
+    // blue-white ice).
     float molten = smoothstep(0.15, 0.9, destroyed);
-    color = mix(color, vec3(0.05, 0.03, 0.02), molten * 0.6);
-    color += vec3(1.0, 0.38, 0.08) * molten * (0.4 + grain) * 0.9;
+    color = mix(color, mix(vec3(0.05, 0.03, 0.02), vec3(0.45, 0.62, 0.8) * light, cold), molten * 0.6);
+    color += mix(vec3(1.0, 0.38, 0.08) * (0.4 + grain) * 0.9, vec3(0.25, 0.45, 0.7) * grain * 0.5, cold) *
+             molten;
 
+    float wake;
+    float ring = wbShockRing(v_worldPos, wake);
+    color = mix(color, color * 0.55, wake * 0.5);
+    color += wbShockColour(ring);
     fragColor = vec4(color, 1.0);
 }

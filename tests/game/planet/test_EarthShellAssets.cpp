@@ -5,7 +5,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -24,6 +27,7 @@
 #include "engine/render/Starfield.h"
 #include "game/planet/Clouds.h"
 #include "game/planet/Earth.h"
+#include "game/planet/PlanetCatalogue.h"
 #include "game/planet/PlanetController.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
@@ -60,7 +64,9 @@ TEST(EarthShellAssets, EveryCatalogueShellLoadsWithItsPeople) {
     const std::vector<std::string> earths = {"meshes/planets/EarthShell", "meshes/planets/CubeEarthShell",
                                              "meshes/planets/FlatEarthShell",
                                              "meshes/planets/DonutEarthShell"};
-    const std::vector<std::string> empty = {"meshes/planets/BarrenShell", "meshes/planets/MachineShell",
+    const std::vector<std::string> empty = {"meshes/planets/CinderShell", "meshes/planets/RimeShell",
+                                            "meshes/planets/UmbraShell",  "meshes/planets/OchreShell",
+                                            "meshes/planets/HaloShell",   "meshes/planets/MachineShell",
                                             "meshes/planets/CustomShell"};
     for (const std::string& path : earths) {
         auto mesh = wb::MeshFile::load(path);
@@ -79,6 +85,38 @@ TEST(EarthShellAssets, EveryCatalogueShellLoadsWithItsPeople) {
     auto custom = wb::MeshFile::load("meshes/planets/CustomShell");
     for (const glm::vec4& c : custom->colors())
         ASSERT_FLOAT_EQ(c.a, custom->colors()[0].a) << "an even surface";
+}
+
+// Every planet with a shell wears its own: no two records name the same mesh, and no two selectable
+// planets carry the same terrain (the same seas and ridges in the same places would read as one world
+// repainted). The secret Earths are the Earth reshaped, so they keep its geography.
+TEST(EarthShellAssets, NoTwoCataloguePlanetsShareASurface) {
+    auto cat = PlanetCatalogue::Load();
+    ASSERT_TRUE(cat) << cat.error();
+    std::vector<PlanetRef> all = cat.value().planets;
+    const std::size_t selectable = all.size();
+    for (const PlanetRef& p : {cat.value().flatEarth, cat.value().donutEarth, cat.value().cubeEarth})
+        all.push_back(p);
+    std::map<std::string, std::string> meshOwner;
+    std::vector<std::pair<std::string, std::vector<float>>> terrains;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const PlanetRef& p = all[i];
+        ASSERT_TRUE(p);
+        if (p->isGas() || p->planetType == PlanetObject::PlanetType::NoShell) continue;
+        auto [it, fresh] = meshOwner.emplace(p->planetMesh, p->planetName);
+        EXPECT_TRUE(fresh) << p->planetName << " and " << it->second << " share " << p->planetMesh;
+        auto mesh = wb::MeshFile::load(p->planetMesh);
+        ASSERT_TRUE(mesh) << p->planetMesh;
+        EXPECT_TRUE(wb::Material::load("PlanetMaterials/Surface/" + p->planetName)) << p->planetName;
+        if (i >= selectable) continue;
+        std::vector<float> levels;
+        for (const glm::vec4& c : mesh->colors())
+            levels.push_back(c.a);
+        for (const auto& [other, otherLevels] : terrains)
+            EXPECT_NE(levels, otherLevels) << p->planetName << " has the terrain of " << other;
+        terrains.emplace_back(p->planetName, std::move(levels));
+    }
+    EXPECT_GE(terrains.size(), 8u);
 }
 
 TEST(EarthShellAssets, PeopleLiveWhereTheyReallyDo) {
@@ -217,8 +255,8 @@ TEST(EarthShellAssets, ShapedEarthsFrame) {
             {"DonutEarthShell", "Donut Earth", {-20, 18, 0}, wb::angleAxis(-40.0f, glm::vec3(1, 0, 0))},
             {"CubeEarthShell", "Cube Earth", {20, 18, 0}, wb::angleAxis(30.0f, glm::vec3(1, 1, 0))},
             {"EarthShell", "Earth", {60, 18, 0}, glm::quat(1, 0, 0, 0)},
-            {"BarrenShell", "Cinder", {-60, -22, 0}, glm::quat(1, 0, 0, 0)},
-            {"BarrenShell", "Rime", {-20, -22, 0}, glm::quat(1, 0, 0, 0)},
+            {"CinderShell", "Cinder", {-60, -22, 0}, glm::quat(1, 0, 0, 0)},
+            {"RimeShell", "Rime", {-20, -22, 0}, glm::quat(1, 0, 0, 0)},
             {"MachineShell", "Aegis", {20, -22, 0}, glm::quat(1, 0, 0, 0)},
             {"CustomShell", "Custom Planet", {60, -22, 0}, glm::quat(1, 0, 0, 0)},
         };

@@ -22,6 +22,8 @@
 #include "game/progress/StatisticsController.h"
 #include "game/progress/UISecretPlanet.h"
 #include "game/progress/UISecretPlanets.h"
+#include "game/solar/Body.h"
+#include "game/solar/OrbitalGameController.h"
 #include "game/weapons/NukeSpawner.h"
 #include "game/weapons/WeaponController.h"
 
@@ -330,4 +332,15 @@ TEST(TotalsWindowTexts, PopulationAndTimeFormats) {
     EXPECT_EQ(AchievementsController::FormatTime(59), "0 d  00:00:59");
     EXPECT_EQ(AchievementsController::FormatTime(3725), "0 d  01:02:05");
     EXPECT_EQ(AchievementsController::FormatTime(2 * 86400 + 5 * 3600 + 7), "2 d  05:00:07");
+}
+
+TEST_F(ProgressTest, SolarBodiesAndTheSandboxCountThroughTheSameSeam) {
+    list = {achievement("s1", AchievementType::StarDestroyed, 1),
+            achievement("w1", AchievementType::WeaponsFired, 2)};
+    start();
+    Body::onValidateAchievementE(1, AchievementType::StarDestroyed);
+    EXPECT_TRUE(list[0]->IsUnlocked) << "a star destroyed in the sandbox counts";
+    EXPECT_EQ(stats().StarsDestroyed, 1);
+    OrbitalGameController::onValidateAchievementE(1, AchievementType::WeaponsFired);
+    EXPECT_EQ(stats().WeaponsFired, 1) << "a black hole dropped in the sandbox is a weapon fired";
 }

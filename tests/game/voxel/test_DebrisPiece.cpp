@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "game/voxel/DebrisMeshes.h"
 #include "game/voxel/DebrisPiece.h"
 #include "game/voxel/DebrisTemplates.h"
+#include "game/voxel/PlanetPull.h"
 #include "game/voxel/VoxelInterfaces.h"
 #include "game/weapons/WeaponInterfaces.h"
 
@@ -63,8 +65,11 @@ struct DebrisScene {
         }
     }
 
-    DebrisPiece& rock(const glm::vec3& at = glm::vec3(0.0f)) {
-        return *scene.instantiate(DebrisTemplates::Rock(), at)->getComponent<DebrisPiece>();
+    // A rock piece; the planet's pull is off unless asked for, as these rules hold with no planet near.
+    DebrisPiece& rock(const glm::vec3& at = glm::vec3(0.0f), bool pulled = false) {
+        wb::GameObject& obj = *scene.instantiate(DebrisTemplates::Rock(), at);
+        if (auto* pull = obj.getComponent<PlanetPull>(); pull && !pulled) pull->setEnabled(false);
+        return *obj.getComponent<DebrisPiece>();
     }
 };
 
@@ -319,4 +324,28 @@ TEST(DebrisPieceTest, HotRockSmokesUntilItCoolsAndBreaksIntoABurstThatClearsItse
     EXPECT_EQ(burst->getComponent<wb::ParticleSystem>()->main.stopAction, wb::ParticleStopAction::Destroy);
     s.frames(100);  // two seconds: the burst has played out
     EXPECT_EQ(s.scene.find("Debris Impact"), nullptr);
+}
+
+// Rock thrown off the planet arcs up and falls back towards it (the scene has no world gravity); ghost
+// shards float free. The pull has no direction at the centre itself, and it never turns into NaN there.
+TEST(DebrisPieceTest, ThrownRockFallsBackToThePlanetAndGhostShardsFloat) {
+    DebrisScene s;
+    EXPECT_EQ(PlanetPull::PullAt(glm::vec3(0.0f), 6.0f), glm::vec3(0.0f));
+    EXPECT_FLOAT_EQ(glm::length(PlanetPull::PullAt(glm::vec3(0.0f, 30.0f, 0.0f), 6.0f)), 6.0f);
+    EXPECT_LT(PlanetPull::PullAt(glm::vec3(0.0f, 30.0f, 0.0f), 6.0f).y, 0.0f);
+
+    DebrisPiece& piece = s.rock(glm::vec3(0.0f, 20.0f, 0.0f), true);
+    wb::GameObject& ghostObj = *s.scene.instantiate(DebrisTemplates::Ghost(), glm::vec3(0.0f, -20.0f, 0.0f));
+    s.frames(1);
+    const float start = piece.transform().position().y;
+    const float ghostStart = ghostObj.transform().position().y;
+    piece._rb->setVelocity(glm::vec3(0.0f, 10.0f, 0.0f));
+    float highest = start;
+    for (int i = 0; i < 250; ++i) {
+        s.frames(1);
+        highest = std::max(highest, piece.transform().position().y);
+    }
+    EXPECT_GT(highest, start + 3.0f) << "it flies up first";
+    EXPECT_LT(piece.transform().position().y, start) << "and comes back down within five seconds";
+    EXPECT_NEAR(ghostObj.transform().position().y, ghostStart, 0.5f) << "ghost shards are not pulled";
 }

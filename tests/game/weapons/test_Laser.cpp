@@ -166,8 +166,8 @@ TEST_F(LaserTest, TicksRouteByWhatTheBeamHits) {
         std::string expected;
     };
     const Case cases[] = {
-        {18, "rock (0,0,20) 3 2 11"},    {17, "shield (0,0,20) 2"}, {19, "source 1"}, {16, "star"},
-        {22, "debris (0,0,20) 0.4 2 1"},
+        {18, "rock (0,0,20) 3 2 11"},      {17, "shield (0,0,20) 2"}, {19, "source 1"}, {16, "star"},
+        {22, "debris (0,0,20) 0.4 2 1.5"},  // the laser template digs with amplitude 1.5
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layer);

@@ -1,0 +1,37 @@
+// The designer's star system (assets/solar/system.json) turned into templates: the whole system (a
+// star, rocky and gas planets on circular orbits with kinematic moons, a ring, an asteroid belt), the
+// black hole the tool drops and the rock the tool sprays. Planets start on circular orbits about the
+// star and the star takes the opposite momentum, so the system stays put while left alone.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Template.h"
+
+namespace wb {
+class GameObject;
+}
+
+/// Layers of the solar scene.
+namespace SolarLayers {
+inline constexpr int kGrid = 8;    ///< the play plane (queries only; it collides with nothing)
+inline constexpr int kBorder = 2;  ///< the walls of the play volume
+inline constexpr int kBody = 10;   ///< planets, moons, belt rocks, black holes
+inline constexpr int kRock = 12;   ///< rocks sprayed by the Asteroid tool
+inline constexpr int kStar = 16;   ///< stars and their volumes
+}  // namespace SolarLayers
+
+/// Builders of the solar scene's templates.
+class SolarSystem {
+  public:
+    /// The system of assets/solar/system.json (resource path "solar/system.json"). A missing or broken
+    /// file is logged and gives a lone star, so the scene still opens.
+    static wb::Template System(const std::string& resourcePath = "solar/system.json");
+    /// The black hole the BlackHole tool drops.
+    static wb::Template BlackHole(const std::string& resourcePath = "solar/system.json");
+    /// The rock the Asteroid tool sprays (pooled).
+    static wb::Template Rock();
+    /// A body's look and physics: a sphere of radius 5 local units with the rock colours, a body
+    /// component of the given type and a fading trail. Used by the templates; tests build with it.
+    static void BuildBody(wb::GameObject& obj, int type, float mass, float scale);
+};

@@ -1,0 +1,208 @@
+// The solar scene run for real: left alone it keeps every body and its energy; the tools are reached
+// by tapping their buttons through the ordinary pointer path, then used on the real bodies.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/Run.h"
+
+using wbtest::run;
+
+namespace {
+
+std::string exe() {
+    return std::string("\"") + WB_EXE + "\"";
+}
+
+struct Press {
+    int frame;
+    const char* type;
+    double x, y;
+};
+
+struct SolarRun : ::testing::Test {
+    void SetUp() override { dir = wbtest::makeTempDir("wb-solar"); }
+    void TearDown() override { run("rm -rf '" + dir + "'"); }
+
+    nlohmann::json report(int frames, const std::vector<Press>& input = {}, const std::string& extra = "") {
+        std::string args = "--scene solar --no-render --frames " + std::to_string(frames) + " " + extra;
+        if (!input.empty()) {
+            nlohmann::json events = nlohmann::json::array();
+            for (const Press& p : input)
+                events.push_back(
+                    {{"frame", p.frame}, {"type", p.type}, {"x", p.x}, {"y", p.y}, {"finger", 0}});
+            std::ofstream(dir + "/input.json") << events.dump();
+            args += " --input '" + dir + "/input.json'";
+        }
+        const std::string json = dir + "/r.json";
+        auto r =
+            run(exe() + " --headless --data-dir '" + dir + "/data' " + args + " --report '" + json + "'");
+        EXPECT_EQ(r.exitCode, 0) << args << "\n" << r.output;
+        EXPECT_EQ(r.output.find("error"), std::string::npos) << r.output;
+        auto out = nlohmann::json::parse(wbtest::readFile(json), nullptr, false);
+        EXPECT_TRUE(out.is_object()) << r.output;
+        return out;
+    }
+
+    // A tap on a HUD button, by the name the scene reports it under.
+    std::vector<Press> tap(const nlohmann::json& buttons, const std::string& name, int frame) {
+        const auto& b = buttons.at(name);
+        return {{frame, "down", b[0], b[1]}, {frame + 2, "up", b[0], b[1]}};
+    }
+
+    std::string dir;
+};
+
+std::vector<Press> operator+(std::vector<Press> a, const std::vector<Press>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+}  // namespace
+
+TEST_F(SolarRun, LeftAloneForSixThousandFramesEveryBodyStaysAndEnergyHolds) {
+    const auto start = report(2);
+    const auto end = report(6000);
+    EXPECT_EQ(end["solar.bodies"], start["solar.bodies"]);
+    EXPECT_EQ(end["solar.names"], start["solar.names"]);
+    EXPECT_GT(start["solar.bodies"].get<int>(), 50);  // star, planets and the belt
+    for (const char* k : {"solar.kinetic", "solar.potential"}) {
+        const double a = start[k].get<double>(), b = end[k].get<double>();
+        EXPECT_LT(std::abs(b - a) / std::abs(a), 0.01) << k << " " << a << " -> " << b;
+    }
+    EXPECT_EQ(end["orbit.lines"], 0);
+    EXPECT_EQ(end["solar.tool"], "Default");
+}
+
+TEST_F(SolarRun, FlingDrawsThePredictedOrbitsWhileHeldAndSendsTheStarOffOnRelease) {
+    const auto first = report(2);
+    const auto& buttons = first["solar.buttons"];
+    const auto& star = first["solar.screen"]["Solace"];
+    const double sx = star[0], sy = star[1];
+    std::vector<Press> pull = tap(buttons, "Tool Fling", 5);
+    pull.push_back({20, "down", sx, sy});
+    for (int f = 21; f <= 40; ++f)
+        pull.push_back({f, "move", sx + 0.003 * (f - 20), sy});  // pulled back to the right
+    const auto held = report(60, pull);
+    EXPECT_EQ(held["solar.tool"], "Fling");
+    EXPECT_EQ(held["orbit.lines"], held["solar.bodies"]);  // every registered body shows its path
+    // While held the star stays where it was picked up.
+    EXPECT_NEAR(held["solar.screen"]["Solace"][0].get<double>(), sx, 0.003);
+
+    pull.push_back({61, "up", sx + 0.06, sy});
+    const auto released = report(240, pull);
+    EXPECT_EQ(released["orbit.lines"], 0);
+    // Pulled right, it flies left (on screen) at a tenth of the pull per second.
+    EXPECT_LT(released["solar.screen"]["Solace"][0].get<double>(), sx - 0.01);
+}
+
+TEST_F(SolarRun, DraggingABodyMovesItAndDraggingEmptySpacePansButNotFromAButton) {
+    const auto first = report(2);
+    const auto& star = first["solar.screen"]["Solace"];
+    const double sx = star[0], sy = star[1];
+    std::vector<Press> drag{{10, "down", sx, sy}};
+    for (int f = 11; f <= 40; ++f)
+        drag.push_back({f, "move", sx + 0.004 * (f - 10), sy});
+    const auto held = report(70, drag);
+    // The star follows the pointer (0.12 of the screen to the right) at the remaining distance a second.
+    EXPECT_GT(held["solar.screen"]["Solace"][0].get<double>(), sx + 0.06);
+    EXPECT_EQ(held["solar.pan"], first["solar.pan"]);
+
+    // Empty space: a drag pans the view, and the pan stays inside the limits however far it goes.
+    std::vector<Press> pan{{10, "down", 0.5, 0.85}};
+    for (int f = 11; f <= 70; ++f)
+        pan.push_back({f, "move", 0.5, 0.85 - 0.012 * (f - 10)});
+    const auto panned = report(90, pan);
+    EXPECT_NE(panned["solar.pan"], first["solar.pan"]);
+    EXPECT_LE(std::abs(panned["solar.pan"][1].get<double>()), 900.0);
+
+    // The same drag started on a button does nothing.
+    const auto& tool = first["solar.buttons"]["Tool Fling"];
+    std::vector<Press> fromUi{{10, "down", tool[0], tool[1]}};
+    for (int f = 11; f <= 70; ++f)
+        fromUi.push_back({f, "move", tool[0].get<double>() + 0.006 * (f - 10), tool[1]});
+    const auto still = report(90, fromUi);
+    EXPECT_EQ(still["solar.pan"], first["solar.pan"]);
+    EXPECT_EQ(still["solar.tool"], "Default");
+}
+
+TEST_F(SolarRun, HoldingTheRockToolSpraysRocks) {
+    const auto first = report(2);
+    std::vector<Press> spray = tap(first["solar.buttons"], "Tool Asteroids", 5);
+    spray.push_back({20, "down", 0.3, 0.8});
+    const auto held = report(80, spray);
+    EXPECT_EQ(held["solar.tool"], "Asteroid");
+    // One rock every 0.1 s of holding, counted down in whole frames (one every seventh frame at 60
+    // frames a second): eight in the second held; a rock that meets something on the way bursts.
+    EXPECT_GE(held["solar.rocks"].get<int>(), 5);
+    EXPECT_LE(held["solar.rocks"].get<int>(), 11);
+}
+
+TEST_F(SolarRun, TappingWithTheBlackHoleToolDropsOneWhereverTapped) {
+    const auto first = report(2);
+    std::vector<Press> drop =
+        tap(first["solar.buttons"], "Tool Black Hole", 5) +
+        std::vector<Press>{
+            {20, "down", 0.3, 0.8}, {22, "up", 0.3, 0.8}, {40, "down", 0.7, 0.2}, {42, "up", 0.7, 0.2}};
+    const auto after = report(60, drop);
+    EXPECT_EQ(after["solar.blackHoles"], 2);
+    EXPECT_EQ(after["solar.bodies"].get<int>(), first["solar.bodies"].get<int>() + 2);
+}
+
+TEST_F(SolarRun, ABlackHoleDroppedBesideAPlanetSwallowsIt) {
+    const auto first = report(2);
+    const auto& rust = first["solar.screen"]["Rust"];
+    const double x = rust[0].get<double>() + 0.03, y = rust[1];
+    const auto after = report(240, tap(first["solar.buttons"], "Tool Black Hole", 5) +
+                                       std::vector<Press>{{20, "down", x, y}, {22, "up", x, y}});
+    const std::string names = after["solar.names"].dump();
+    EXPECT_EQ(names.find("Rust"), std::string::npos) << names;
+    EXPECT_NE(names.find("Black Hole"), std::string::npos) << names;
+}
+
+TEST_F(SolarRun, TheHeatBeamHeldOnAGasGiantDestroysIt) {
+    const auto first = report(2);
+    const auto& giant = first["solar.screen"]["Tempest"];
+    std::vector<Press> beam = tap(first["solar.buttons"], "Tool Heat", 5);
+    beam.push_back({20, "down", giant[0], giant[1]});
+    const auto early = report(60, beam);
+    EXPECT_EQ(early["solar.tool"], "Beam");
+    EXPECT_NE(std::string(early["solar.names"].dump()).find("Tempest"), std::string::npos);
+    const auto late = report(200, beam);
+    EXPECT_EQ(std::string(late["solar.names"].dump()).find("Tempest"), std::string::npos)
+        << late["solar.names"];
+}
+
+TEST_F(SolarRun, ATwoFingerPinchZoomsAndEscapeLeavesForThePlanetScene) {
+    nlohmann::json events = nlohmann::json::array();
+    // Two fingers closing horizontally zoom out (ZoomAmount grows), so the camera backs away.
+    events.push_back({{"frame", 10}, {"type", "down"}, {"x", 0.3}, {"y", 0.5}, {"finger", 0}});
+    events.push_back({{"frame", 10}, {"type", "down"}, {"x", 0.7}, {"y", 0.5}, {"finger", 1}});
+    for (int f = 11; f <= 30; ++f) {
+        events.push_back(
+            {{"frame", f}, {"type", "move"}, {"x", 0.3 + 0.005 * (f - 10)}, {"y", 0.5}, {"finger", 0}});
+        events.push_back(
+            {{"frame", f}, {"type", "move"}, {"x", 0.7 - 0.005 * (f - 10)}, {"y", 0.5}, {"finger", 1}});
+    }
+    events.push_back({{"frame", 31}, {"type", "up"}, {"x", 0.4}, {"y", 0.5}, {"finger", 0}});
+    events.push_back({{"frame", 31}, {"type", "up"}, {"x", 0.6}, {"y", 0.5}, {"finger", 1}});
+    std::ofstream(dir + "/pinch.json") << events.dump();
+    const auto before = report(2);
+    const auto after = report(120, {}, "--input '" + dir + "/pinch.json'");
+    EXPECT_GT(after["camera.distance"].get<double>(), before["camera.distance"].get<double>() + 20.0);
+    EXPECT_EQ(after["orbit.lines"], 0);
+    EXPECT_EQ(after["solar.tool"], "Default");  // a gesture is not a tool action
+
+    // Escape (scancode 41) goes back.
+    events.push_back({{"frame", 130}, {"type", "key"}, {"x", 41}, {"y", 1}});
+    events.push_back({{"frame", 132}, {"type", "key"}, {"x", 41}, {"y", 0}});
+    std::ofstream(dir + "/pinch.json") << events.dump();
+    const auto back = report(400, {}, "--input '" + dir + "/pinch.json'");
+    EXPECT_TRUE(back["solar.bodies"].is_null());
+    EXPECT_FALSE(back["planet.name"].is_null());
+}
