@@ -295,9 +295,9 @@ wb::Template makeUFO() {
         ufo._beam = beam;
         ufo._ufoExplode = ProjectileTemplates::explosion(ProjectileTemplates::Blast::Asteroid);
         ufo._warpOut = warpOut();
-        ufo._shootSound = clip("gauss_shot");
-        ufo._warpInSound = clip("antimatter_launch");
-        ufo._warpOutSound = clip("ui_transition_whoosh");
+        ufo._shootSound = clip("ufo_beam");
+        ufo._warpInSound = clip("ufo_warp_in");
+        ufo._warpOutSound = clip("ship_warp_out");
         ufo._destroySound = clip("explosion_large");
         ufo._weaponCustomisationType = WeaponCustomisationType::NPC;
     });
@@ -451,8 +451,8 @@ wb::Template makePlanetKiller() {
         killer._charger = charger.transform();
         killer._particles = beam;
         killer._warpOutParticles = leave.getComponent<ParticleSystem>();
-        killer._chargeFire = clip("apocalypse_charge_loop");
-        killer._warpSound = clip("antimatter_launch");
+        killer._chargeFire = clip("planet_killer_charge");
+        killer._warpSound = clip("ship_warp_out");
         killer._colourParticles = {beam, sheath, muzzle};
         killer._animator = animator;
         killer._audiosource = source;
@@ -505,7 +505,7 @@ wb::Template makeOrbitalCannon() {
         cannon._particles = sparks;
 
         auto& hum = root.addComponent<wb::AudioSource>();
-        hum.setClip(clip("laser_beam_loop"));
+        hum.setClip(clip("orbital_cannon_loop"));
         hum.setLoop(true);
         hum.setVolume(0.5f);
         hum.setPlayOnAwake(false);
