@@ -248,11 +248,11 @@ wb::Template makeUFO() {
         // The beam: a tight cone of fast green streaks with a soft glow round them.
         GameObject& beamObj = child(root, "Beam", {0.0f, 0.0f, 0.65f});
         auto& beam = beamObj.addComponent<ParticleSystem>();
-        beam.main.duration = 0.5f;
+        beam.main.duration = 1.2f;
         beam.main.looping = false;
         beam.main.playOnAwake = false;
         beam.main.startLifetime = MinMax<float>(0.6f, 0.8f);
-        beam.main.startSpeed = MinMax<float>(28.0f, 36.0f);
+        beam.main.startSpeed = MinMax<float>(12.0f, 16.0f);
         beam.main.startSize = MinMax<float>(0.35f, 0.6f);
         beam.main.startColor = Color(1.4f, 4.0f, 1.6f);
         beam.main.simulationSpace = wb::SimulationSpace::World;
@@ -270,11 +270,11 @@ wb::Template makeUFO() {
         beam.collision.sendCollisionMessages = true;
         GameObject& glowObj = child(beamObj, "Glow");
         auto& glow = glowObj.addComponent<ParticleSystem>();
-        glow.main.duration = 0.5f;
+        glow.main.duration = 1.2f;
         glow.main.looping = false;
         glow.main.playOnAwake = false;
         glow.main.startLifetime = 0.35f;
-        glow.main.startSpeed = MinMax<float>(8.0f, 14.0f);
+        glow.main.startSpeed = MinMax<float>(6.0f, 9.0f);
         glow.main.startSize = MinMax<float>(1.4f, 2.4f);
         glow.main.startColor = Color(0.4f, 1.6f, 0.6f, 0.5f);
         glow.main.simulationSpace = wb::SimulationSpace::World;
