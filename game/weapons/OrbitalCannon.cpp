@@ -62,6 +62,8 @@ void OrbitalCannon::OnSpawn(const glm::vec3& hitPos, WeaponList& weaponSettings)
     _damageIntensity *= weaponSettings.WeaponIntensity;
     _amplitude *= weaponSettings.WeaponIntensity;
     if (!_audioSource) _audioSource = gameObject().getComponent<wb::AudioSource>();
+    // The hum takes the slow-motion pitch it would have been given had it been there when it was set.
+    if (const GameController* game = GameController::Control.get()) ChangeAudioPitch(game->pitch);
     wb::Transform& t = transform();
     t.lookAt(hitPos);
     _hitPos = hitPos - kParkShort * t.forward();

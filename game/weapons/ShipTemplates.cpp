@@ -524,7 +524,10 @@ wb::Template makeOrbitalCannon() {
 
 wb::Template makeShieldShip() {
     return wb::Template("ShieldShip", [](GameObject& root) {
-        shipBody(root, kShipLayer, 1.3f);
+        // No body of its own: the dome's collider must stay the dome's, not become part of the ship's
+        // shape. Weapons that run into the ship still meet its collider.
+        root.setLayer(kShipLayer);
+        root.addComponent<wb::SphereCollider>().setRadius(1.3f);
         model(root, "Hull", ShipMeshes::shieldShipHull());
         model(root, "GyroOuter", ShipMeshes::gyroRing(1.75f));
         GameObject& inner = model(root, "GyroInner", ShipMeshes::gyroRing(1.55f));

@@ -1168,7 +1168,10 @@ Buf orbitalCannonLoop() {
     const std::size_t n = samplesFor(loop + kLoopOverlap);
     Buf out = sweepSine(n, [](double) { return 440.0; });
     mixInto(out, sweepSine(n, [](double) { return 660.0; }), 0.4);
-    mixInto(out, sweepSaw(n, [](double) { return 55.0; }), 0.3);
+    mixInto(out,
+            sweepSaw(
+                n, [](double) { return 55.0; }, 0.37),
+            0.3);
     for (std::size_t i = 0; i < n; ++i) {
         const double t = timeAt(i);
         out[i] *= 0.75 + 0.25 * std::sin(kTwoPi * 16.0 * t);
