@@ -30,7 +30,8 @@ namespace {
 using bench::Field;
 
 // The planet's 31^3 samples gathered from its 27 chunks (neighbours share their seam samples).
-Field planetField(const bench::Planet& p) {
+// Both feed the peer meshers only, which a build without VTK leaves out.
+[[maybe_unused]] Field planetField(const bench::Planet& p) {
     Field f{31, 31, 31, std::vector<float>(31u * 31u * 31u)};
     for (VoxelChunk* c : p.gen->chunks())
         for (int x = 0; x < bench::kN; ++x)
@@ -43,7 +44,7 @@ Field planetField(const bench::Planet& p) {
     return f;
 }
 
-Field chunkField(const VoxelChunk& c) {
+[[maybe_unused]] Field chunkField(const VoxelChunk& c) {
     return Field{bench::kN, bench::kN, bench::kN, c._density};
 }
 

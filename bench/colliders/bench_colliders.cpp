@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "bench/common/BenchSupport.h"
@@ -57,6 +58,116 @@ void BM_ColliderRebuild_BulletBvh(benchmark::State& state) {
         benchmark::DoNotOptimize(tree.getOptimizedBvh());
     }
     state.counters["triangles"] = static_cast<double>(idx.size() / 3);
+}
+
+// Queries on one chunk's triangles: ours (the grid behind the chunk's collider) against Bullet's tree,
+// plain and quantised, built over the same triangles. Each case casts the same seeded rays (segments of
+// 40 units through random points of the chunk's box, from all sides) or the same sphere contact tests
+// (radius 1, centred on seeded mesh vertices, the worst case for a penetration solver).
+struct ChunkQueries {
+    bench::Planet planet{true};
+    VoxelChunk& chunk = busiestChunk(planet);
+    std::vector<glm::vec3> v = chunk._vertices;
+    std::vector<std::uint32_t> idx = chunk._triangles;
+    btTriangleIndexVertexArray data{
+        static_cast<int>(idx.size() / 3), reinterpret_cast<int*>(idx.data()),    3 * sizeof(std::uint32_t),
+        static_cast<int>(v.size()),       reinterpret_cast<btScalar*>(v.data()), sizeof(glm::vec3)};
+    btBvhTriangleMeshShape plain{&data, false, true};
+    btBvhTriangleMeshShape quantised{&data, true, true};
+    std::vector<std::pair<btVector3, btVector3>> rays;
+    std::vector<btVector3> spheres;
+
+    ChunkQueries() {
+        wb::Random::seed(21);
+        glm::vec3 lo = v.front(), hi = v.front();
+        for (const glm::vec3& p : v) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        for (int i = 0; i < 256; ++i) {
+            const glm::vec3 t(lo.x + (hi.x - lo.x) * wb::Random::value(),
+                              lo.y + (hi.y - lo.y) * wb::Random::value(),
+                              lo.z + (hi.z - lo.z) * wb::Random::value());
+            const glm::vec3 d = glm::normalize(wb::Random::onUnitSphere());
+            rays.emplace_back(btVector3(t.x - 20 * d.x, t.y - 20 * d.y, t.z - 20 * d.z),
+                              btVector3(t.x + 20 * d.x, t.y + 20 * d.y, t.z + 20 * d.z));
+            const glm::vec3& s =
+                v[static_cast<std::size_t>(wb::Random::range(0, static_cast<int>(v.size())))];
+            spheres.emplace_back(s.x, s.y, s.z);
+        }
+    }
+    btCollisionShape& ours() { return *meshColliderOf(chunk).bulletShape(); }
+};
+
+// Made once and kept to the end of the process (its planet outlives every case that reads it).
+ChunkQueries& chunkQueries() {
+    static ChunkQueries* q = new ChunkQueries;
+    return *q;
+}
+
+void castRays(benchmark::State& state, btCollisionShape& shape) {
+    ChunkQueries& q = chunkQueries();
+    btCollisionObject object;
+    object.setCollisionShape(&shape);
+    std::size_t i = 0;
+    int hits = 0;
+    for (auto _ : state) {
+        const auto& r = q.rays[i++ % q.rays.size()];
+        btCollisionWorld::ClosestRayResultCallback cb(r.first, r.second);
+        btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), r.first),
+                                        btTransform(btQuaternion::getIdentity(), r.second), &object, &shape,
+                                        object.getWorldTransform(), cb);
+        hits += cb.hasHit();
+    }
+    state.counters["hit_rate"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+void BM_ChunkRay_Ours(benchmark::State& state) {
+    castRays(state, chunkQueries().ours());
+}
+void BM_ChunkRay_BulletBvh(benchmark::State& state) {
+    castRays(state, chunkQueries().plain);
+}
+void BM_ChunkRay_BulletQuantised(benchmark::State& state) {
+    castRays(state, chunkQueries().quantised);
+}
+
+struct AnyContact : btCollisionWorld::ContactResultCallback {
+    int contacts = 0;
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        ++contacts;
+        return 0;
+    }
+};
+
+void sphereContacts(benchmark::State& state, btCollisionShape& shape) {
+    ChunkQueries& q = chunkQueries();
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world(&dispatcher, &broadphase, &config);
+    btCollisionObject mesh, ball;
+    btSphereShape sphere(1.0f);
+    mesh.setCollisionShape(&shape);
+    ball.setCollisionShape(&sphere);
+    std::size_t i = 0;
+    int touching = 0;
+    for (auto _ : state) {
+        ball.getWorldTransform().setOrigin(q.spheres[i++ % q.spheres.size()]);
+        AnyContact cb;
+        world.contactPairTest(&ball, &mesh, cb);
+        touching += cb.contacts > 0;
+    }
+    state.counters["touch_rate"] = static_cast<double>(touching) / static_cast<double>(state.iterations());
+}
+void BM_ChunkSphere_Ours(benchmark::State& state) {
+    sphereContacts(state, chunkQueries().ours());
+}
+void BM_ChunkSphere_BulletBvh(benchmark::State& state) {
+    sphereContacts(state, chunkQueries().plain);
+}
+void BM_ChunkSphere_BulletQuantised(benchmark::State& state) {
+    sphereContacts(state, chunkQueries().quantised);
 }
 
 // Damage, re-mesh and colliders for one hit: a crater of radius 4 where the surface meets a corner of
@@ -183,6 +294,12 @@ const RayAgreement agreement;
 
 BENCHMARK(BM_ColliderRebuild_Ours)->Unit(benchmark::kMicrosecond)->Apply(bench::percentiles);
 BENCHMARK(BM_ColliderRebuild_BulletBvh)->Unit(benchmark::kMicrosecond)->Apply(bench::percentiles);
+BENCHMARK(BM_ChunkRay_Ours)->Unit(benchmark::kMicrosecond)->Apply(bench::percentiles);
+BENCHMARK(BM_ChunkRay_BulletBvh)->Unit(benchmark::kMicrosecond)->Apply(bench::percentiles);
+BENCHMARK(BM_ChunkRay_BulletQuantised)->Unit(benchmark::kMicrosecond)->Apply(bench::percentiles);
+BENCHMARK(BM_ChunkSphere_Ours)->Unit(benchmark::kMicrosecond)->Apply(bench::percentiles);
+BENCHMARK(BM_ChunkSphere_BulletBvh)->Unit(benchmark::kMicrosecond)->Apply(bench::percentiles);
+BENCHMARK(BM_ChunkSphere_BulletQuantised)->Unit(benchmark::kMicrosecond)->Apply(bench::percentiles);
 BENCHMARK(BM_ShotChain)->Unit(benchmark::kMicrosecond)->Apply(bench::percentiles);
 BENCHMARK(BM_PlanetRebuild)->Unit(benchmark::kMicrosecond)->Apply(bench::percentiles);
 BENCHMARK(BM_RaycastPlanet)->Unit(benchmark::kMicrosecond)->Apply(bench::percentiles);

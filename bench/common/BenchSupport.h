@@ -35,8 +35,9 @@ inline double quantile(const std::vector<double>& v, double q) {
     return s[std::min(s.size() - 1, rank > 0 ? rank - 1 : 0)];
 }
 
-/// Adds p90 and p99 over the repetitions to a case (run with --benchmark_repetitions=N).
+/// Adds the minimum, p90 and p99 over the repetitions to a case (run with --benchmark_repetitions=N).
 inline void percentiles(benchmark::internal::Benchmark* b) {
+    b->ComputeStatistics("min", [](const std::vector<double>& v) { return quantile(v, 0.0); });
     b->ComputeStatistics("p90", [](const std::vector<double>& v) { return quantile(v, 0.90); });
     b->ComputeStatistics("p99", [](const std::vector<double>& v) { return quantile(v, 0.99); });
 }

@@ -8,6 +8,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "bench/common/BenchSupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -19,6 +20,9 @@
 #include "game/voxel/DebrisBudget.h"
 #include "game/voxel/DebrisPiece.h"
 #include "game/voxel/DebrisTemplates.h"
+#include "game/voxel/VoxelChunk.h"
+#include "game/voxel/VoxelInterfaces.h"
+#include "tests/support/FrameStep.h"
 
 namespace {
 
@@ -65,17 +69,7 @@ struct Cloud {
         }
     }
 
-    void frame() {
-        wb::Time::beginFrame(0.02f);
-        while (wb::Time::beginFixedStep()) {
-            scene.fixedStep();
-            wb::Time::endFixedStep();
-        }
-        scene.update();
-        scene.runRoutines();
-        scene.lateUpdate();
-        scene.endOfFrame();
-    }
+    void frame() { wbtest::stepFrame(scene, 0.02f); }
 
     int awake() const {
         int n = 0;
@@ -117,5 +111,54 @@ void BM_DebrisCapped(benchmark::State& state) {
     run(state, false, true);
 }
 BENCHMARK(BM_DebrisCapped)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// Spawning a shower in one frame, as a planet-killing hit does, the way a chunk spawns it: each piece
+// tests its spot against the terrain (up to ten tries), is made from the rock template and gets its
+// explosion force; then the physics world takes them all in. The budget is cleared between runs so every
+// piece is made. Goal: 1 000 pieces well inside one frame.
+void BM_DebrisSpawn(benchmark::State& state) {
+    bench::Planet planet(true);
+    DebrisTemplates::Assign(*planet.gen);
+    wb::PhysicsWorld& world = planet.world();
+    const wb::Template& rock = planet.gen->GetDebris();
+    const int n = static_cast<int>(state.range(0));
+    const glm::vec3 at(17.0f, 0.0f, 0.0f), massCentre(0.0f);
+    const float range = 12.0f;
+    int made = 0;
+    for (auto _ : state) {
+        wb::Random::seed(12);
+        made = 0;
+        for (int piece = 0; piece < n; ++piece)
+            for (int attempt = 0; attempt < 10; ++attempt) {
+                const glm::vec3 candidate = at + wb::Random::insideUnitSphere() * range * 0.5f;
+                wb::Collider* hit[1];
+                if (world.overlapSphereNonAlloc(candidate, 2.0f, hit, 1, 1u << VoxelChunk::kLayer,
+                                                wb::QueryTriggerInteraction::Ignore) > 0)
+                    continue;
+                wb::GameObject* object = planet.scene.instantiate(rock, candidate);
+                DebrisPiece::SetUp(*object, DebrisSetup{5.0f, -1, 500.0f, massCentre, range});
+                ++made;
+                break;
+            }
+        world.flush();
+        state.PauseTiming();
+        for (DebrisPiece* piece : planet.scene.findObjectsOfType<DebrisPiece>(true))
+            planet.scene.destroy(piece->gameObject());
+        planet.scene.endOfFrame();
+        DebrisBudget::Clear();
+        state.ResumeTiming();
+    }
+    state.counters["pieces"] = made;
+}
+BENCHMARK(BM_DebrisSpawn)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(bench::percentiles);
 
 }  // namespace

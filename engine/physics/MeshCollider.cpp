@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -29,16 +30,19 @@ constexpr std::size_t kMaxHullPoints = 48;
 // Grid cells per axis at most (cell coordinates pack into a byte each).
 constexpr int kMaxCells = 64;
 // About this many triangles per occupied cell: fewer cells build faster, more answer small boxes faster.
-constexpr int kTrianglesPerCell = 4;
+constexpr int kTrianglesPerCell = 1;
+// A triangle whose box spans more cells than this is tested by every query instead of being listed.
+constexpr int kMaxCellsPerTriangle = 27;
 
 }  // namespace
 
 // ---- The triangle grid ----
 
-/// Triangle lists per cell of a uniform grid over a mesh's box. Each triangle sits in the one cell that
-/// holds the low corner of its box, and no triangle of a cell is wider than a cell, so a query widened by
-/// one cell on its low side finds every triangle it can touch; triangles wider than a cell are kept
-/// aside and tested by every query. Points at the collider's vertex and index arrays, which it never
+/// Triangle lists per cell of a uniform grid over a mesh's box. Each triangle is listed in every cell its
+/// box (grown by a small pad against rounding) meets, so a ray walks the cells it crosses in order and
+/// stops at the first cell that ends beyond its best hit, and a box query reports each triangle once, in
+/// the first cell of its own range that the query holds. Triangles spanning more than a few cells are
+/// kept aside and tested by every query. Points at the collider's vertex and index arrays, which it never
 /// outlives.
 struct TriangleGrid {
     const glm::vec3* vertices = nullptr;
@@ -51,10 +55,17 @@ struct TriangleGrid {
     float edge[3] = {1.0f, 1.0f, 1.0f};      // cell edge, units
     float toCell[3] = {1.0f, 1.0f, 1.0f};    // cells per unit
     float lastCell[3] = {0.0f, 0.0f, 0.0f};  // dims - 1
+    float pad = 0.0f;                        // growth of every triangle's box, units
     std::vector<std::uint32_t> start;        // first entry of each cell in `entries`; one more than cells
     std::vector<std::uint32_t> entries;      // triangle numbers, cell after cell
-    std::vector<std::uint32_t> home;         // per triangle: its cell, or kWide
-    std::vector<std::uint32_t> wide;         // triangles wider than a cell
+    std::vector<std::uint32_t> low;   // per triangle: its first cell packed x | y << 8 | z << 16, or kWide
+    std::vector<std::uint32_t> span;  // per triangle: its last cell, packed the same way
+    std::vector<std::uint32_t> wide;  // triangles spanning too many cells
+    // Per triangle, the last ray that tested it: a triangle listed in several cells along a ray is tested
+    // once. Queries run on the game's one thread, so a stamp on the grid is safe.
+    mutable std::vector<std::uint32_t> tested;
+    std::vector<float> boxes;  // per triangle its grown box: low x, y, z, then high x, y, z
+    mutable std::uint32_t ray = 0;
     static constexpr std::uint32_t kWide = ~0u;
 
     int cellIndex(int x, int y, int z) const { return (x * dims[1] + y) * dims[2] + z; }
@@ -78,6 +89,11 @@ struct TriangleGrid {
                ahi.y() >= blo.y() && ahi.z() >= blo.z();
     }
 
+    static std::uint32_t pack(int x, int y, int z) {
+        return static_cast<std::uint32_t>(x) | static_cast<std::uint32_t>(y) << 8 |
+               static_cast<std::uint32_t>(z) << 16;
+    }
+
     void build(const std::vector<glm::vec3>& v, const std::vector<std::uint32_t>& idx) {
         vertices = v.data();
         indices = idx.data();
@@ -91,6 +107,7 @@ struct TriangleGrid {
         }
         const glm::vec3 extent = hi - lo;
         const float longest = std::max({extent.x, extent.y, extent.z});
+        pad = 1e-4f * longest + 1e-6f;
         // Cells of about equal edge, as many as the triangles want; a flat mesh still gets a thin slab.
         const float thinnest = std::max(longest / kMaxCells, 1e-6f);
         const float e[3] = {std::max(extent.x, thinnest), std::max(extent.y, thinnest),
@@ -106,29 +123,47 @@ struct TriangleGrid {
         }
         const int cells = dims[0] * dims[1] * dims[2];
         start.assign(static_cast<std::size_t>(cells) + 1, 0u);
-        home.resize(static_cast<std::size_t>(triangles));
+        low.resize(static_cast<std::size_t>(triangles));
+        span.resize(static_cast<std::size_t>(triangles));
+        tested.assign(static_cast<std::size_t>(triangles), 0u);
+        boxes.resize(6 * static_cast<std::size_t>(triangles));
+        ray = 0;
         wide.clear();
 
-        // Count pass: one cell per triangle, so the loop has no branches worth predicting.
+        // Count pass: the cell range of every triangle's grown box.
         for (int t = 0; t < triangles; ++t) {
             const std::uint32_t* tri = indices + 3 * t;
             const glm::vec3 a = vertices[tri[0]], b = vertices[tri[1]], c = vertices[tri[2]];
-            const glm::vec3 tlo = glm::min(a, glm::min(b, c)), size = glm::max(a, glm::max(b, c)) - tlo;
-            if (size.x > edge[0] || size.y > edge[1] || size.z > edge[2]) {
-                home[t] = kWide;
+            const glm::vec3 tlo = glm::min(a, glm::min(b, c)) - pad, thi = glm::max(a, glm::max(b, c)) + pad;
+            float* box = boxes.data() + 6 * t;
+            box[0] = tlo.x, box[1] = tlo.y, box[2] = tlo.z, box[3] = thi.x, box[4] = thi.y, box[5] = thi.z;
+            const int x0 = cellOf(tlo.x, 0), y0 = cellOf(tlo.y, 1), z0 = cellOf(tlo.z, 2);
+            const int x1 = cellOf(thi.x, 0), y1 = cellOf(thi.y, 1), z1 = cellOf(thi.z, 2);
+            if ((x1 - x0 + 1) * (y1 - y0 + 1) * (z1 - z0 + 1) > kMaxCellsPerTriangle) {
+                low[t] = kWide;
                 wide.push_back(static_cast<std::uint32_t>(t));
                 continue;
             }
-            const int cell = cellIndex(cellOf(tlo.x, 0), cellOf(tlo.y, 1), cellOf(tlo.z, 2));
-            home[t] = static_cast<std::uint32_t>(cell);
-            ++start[cell + 1];
+            low[t] = pack(x0, y0, z0);
+            span[t] = pack(x1, y1, z1);
+            for (int x = x0; x <= x1; ++x)
+                for (int y = y0; y <= y1; ++y)
+                    for (int z = z0; z <= z1; ++z)
+                        ++start[cellIndex(x, y, z) + 1];
         }
         for (int i = 0; i < cells; ++i)
             start[i + 1] += start[i];
         entries.resize(start[cells]);
         // Fill pass, with `start` shifted down one cell as a write cursor and shifted back at the end.
-        for (int t = 0; t < triangles; ++t)
-            if (home[t] != kWide) entries[start[home[t]]++] = static_cast<std::uint32_t>(t);
+        for (int t = 0; t < triangles; ++t) {
+            const std::uint32_t l = low[t];
+            if (l == kWide) continue;
+            const std::uint32_t s = span[t];
+            for (int x = static_cast<int>(l & 255u); x <= static_cast<int>(s & 255u); ++x)
+                for (int y = static_cast<int>(l >> 8 & 255u); y <= static_cast<int>(s >> 8 & 255u); ++y)
+                    for (int z = static_cast<int>(l >> 16); z <= static_cast<int>(s >> 16); ++z)
+                        entries[start[cellIndex(x, y, z)]++] = static_cast<std::uint32_t>(t);
+        }
         for (int i = cells; i > 0; --i)
             start[i] = start[i - 1];
         start[0] = 0;
@@ -139,8 +174,7 @@ struct TriangleGrid {
                  const btVector3& scale) const {
         if (triangles == 0) return;
         if (!boxesMeet(qlo, qhi, toBt(lo), toBt(hi))) return;  // misses the mesh (or holds a NaN)
-        const int x0 = cellOf(qlo.x() - edge[0], 0), y0 = cellOf(qlo.y() - edge[1], 1),
-                  z0 = cellOf(qlo.z() - edge[2], 2);
+        const int x0 = cellOf(qlo.x(), 0), y0 = cellOf(qlo.y(), 1), z0 = cellOf(qlo.z(), 2);
         const int x1 = cellOf(qhi.x(), 0), y1 = cellOf(qhi.y(), 1), z1 = cellOf(qhi.z(), 2);
         btVector3 tri[3];
         auto offer = [&](std::uint32_t t) {
@@ -155,77 +189,107 @@ struct TriangleGrid {
                 p *= scale;
             callback->processTriangle(tri, 0, static_cast<int>(t));
         };
-        // High cells first: the order only changes how soon an overlap test meets its first touching
-        // triangle, and this one measured best on the planet benchmarks.
-        for (int x = x1; x >= x0; --x)
-            for (int y = y1; y >= y0; --y)
-                for (int z = z1; z >= z0; --z) {
+        for (int x = x0; x <= x1; ++x)
+            for (int y = y0; y <= y1; ++y)
+                for (int z = z0; z <= z1; ++z) {
                     const int cell = cellIndex(x, y, z);
-                    for (std::uint32_t e = start[cell]; e < start[cell + 1]; ++e)
-                        offer(entries[e]);
+                    for (std::uint32_t e = start[cell]; e < start[cell + 1]; ++e) {
+                        const std::uint32_t t = entries[e], l = low[t];
+                        // Only in the first cell of the triangle's range that the query holds.
+                        if (std::max(static_cast<int>(l & 255u), x0) != x ||
+                            std::max(static_cast<int>(l >> 8 & 255u), y0) != y ||
+                            std::max(static_cast<int>(l >> 16), z0) != z)
+                            continue;
+                        offer(t);
+                    }
                 }
         for (std::uint32_t t : wide)
             offer(t);
     }
 
     // Hands the triangles of the cells the segment from..to crosses (unscaled units) to a ray callback,
-    // nearest cells first, skipping cells that start beyond the best hit found so far.
-    void walkRay(btTriangleRaycastCallback* ray, const btVector3& from, const btVector3& to,
+    // nearest cells first, and stops once the best hit lies before the end of the cell just walked. A
+    // triangle listed in several cells is offered once.
+    void walkRay(btTriangleRaycastCallback* callback, const btVector3& from, const btVector3& to,
                  const btVector3& scale) const {
         if (triangles == 0) return;
-        btVector3 qlo = from, qhi = from;
-        qlo.setMin(to);
-        qhi.setMax(to);
-        if (!boxesMeet(qlo, qhi, toBt(lo), toBt(hi))) return;
+        if (++ray == 0) {  // the stamps wrapped: start them again
+            std::fill(tested.begin(), tested.end(), 0u);
+            ray = 1;
+        }
+        const std::uint32_t stamp = ray;
         btVector3 tri[3];
+        const float o[3] = {from.x(), from.y(), from.z()};
+        const float d[3] = {to.x() - from.x(), to.y() - from.y(), to.z() - from.z()};
+        float inv[3];
+        for (int a = 0; a < 3; ++a)
+            inv[a] = std::fabs(d[a]) < 1e-30f ? std::numeric_limits<float>::infinity() : 1.0f / d[a];
         auto offer = [&](std::uint32_t t) {
+            if (tested[t] == stamp) return;
+            tested[t] = stamp;
+            // The segment, up to the best hit so far, must cross the triangle's box: a few compares
+            // spare most triangles the full test.
+            const float* box = boxes.data() + 6 * t;
+            float enter = 0.0f, leave = callback->m_hitFraction;
+            for (int a = 0; a < 3; ++a) {
+                if (inv[a] == std::numeric_limits<float>::infinity()) {
+                    if (o[a] < box[a] || o[a] > box[a + 3]) return;
+                    continue;
+                }
+                float t0 = (box[a] - o[a]) * inv[a], t1 = (box[a + 3] - o[a]) * inv[a];
+                if (t0 > t1) std::swap(t0, t1);
+                enter = std::max(enter, t0);
+                leave = std::min(leave, t1);
+            }
+            if (enter > leave) return;
             corners(t, tri);
             for (btVector3& p : tri)
                 p *= scale;
-            ray->processTriangle(tri, 0, static_cast<int>(t));
+            callback->processTriangle(tri, 0, static_cast<int>(t));
         };
         for (std::uint32_t t : wide)
             offer(t);
-        const int c0[3] = {cellOf(qlo.x() - edge[0], 0), cellOf(qlo.y() - edge[1], 1),
-                           cellOf(qlo.z() - edge[2], 2)};
-        const int c1[3] = {cellOf(qhi.x(), 0), cellOf(qhi.y(), 1), cellOf(qhi.z(), 2)};
-        const float o[3] = {from.x(), from.y(), from.z()};
-        const float d[3] = {to.x() - from.x(), to.y() - from.y(), to.z() - from.z()};
-        // A cell's triangles reach up to one cell edge past it; rounding is covered by a small pad.
-        const float pad = 1e-4f * std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z}) + 1e-6f;
-        int step[3], begin[3], end[3];
+        // Clip the segment to the grid's box, grown by the pad.
+        float enter = 0.0f, leave = 1.0f;
         for (int a = 0; a < 3; ++a) {
-            const bool up = d[a] >= 0;
-            step[a] = up ? 1 : -1;
-            begin[a] = up ? c0[a] : c1[a];
-            end[a] = (up ? c1[a] : c0[a]) + step[a];
+            const float boxLo = origin[a] - pad,
+                        boxHi = origin[a] + static_cast<float>(dims[a]) * edge[a] + pad;
+            if (std::fabs(d[a]) < 1e-30f) {
+                if (!(o[a] >= boxLo && o[a] <= boxHi)) return;
+                continue;
+            }
+            float t0 = (boxLo - o[a]) / d[a], t1 = (boxHi - o[a]) / d[a];
+            if (t0 > t1) std::swap(t0, t1);
+            enter = std::max(enter, t0);
+            leave = std::min(leave, t1);
         }
-        for (int x = begin[0]; x != end[0]; x += step[0])
-            for (int y = begin[1]; y != end[1]; y += step[1])
-                for (int z = begin[2]; z != end[2]; z += step[2]) {
-                    const int cell = cellIndex(x, y, z);
-                    if (start[cell] == start[cell + 1]) continue;
-                    // Slab test of the segment against the cell grown by the reach of its triangles.
-                    const int c[3] = {x, y, z};
-                    float enter = 0.0f, leave = 1.0f;
-                    bool crosses = true;
-                    for (int a = 0; a < 3 && crosses; ++a) {
-                        const float cellLo = origin[a] + static_cast<float>(c[a]) * edge[a] - pad;
-                        const float cellHi = origin[a] + static_cast<float>(c[a] + 2) * edge[a] + pad;
-                        if (std::fabs(d[a]) < 1e-12f) {
-                            crosses = o[a] >= cellLo && o[a] <= cellHi;
-                            continue;
-                        }
-                        float t0 = (cellLo - o[a]) / d[a], t1 = (cellHi - o[a]) / d[a];
-                        if (t0 > t1) std::swap(t0, t1);
-                        enter = std::max(enter, t0);
-                        leave = std::min(leave, t1);
-                        crosses = enter <= leave;
-                    }
-                    if (!crosses || enter > ray->m_hitFraction) continue;
-                    for (std::uint32_t e = start[cell]; e < start[cell + 1]; ++e)
-                        offer(entries[e]);
-                }
+        if (!(enter <= leave)) return;  // misses the grid (or holds a NaN)
+        int cell[3], step[3];
+        float next[3], delta[3];
+        for (int a = 0; a < 3; ++a) {
+            cell[a] = cellOf(o[a] + d[a] * enter, a);
+            if (std::fabs(d[a]) < 1e-30f) {
+                step[a] = 0;
+                next[a] = delta[a] = std::numeric_limits<float>::infinity();
+                continue;
+            }
+            step[a] = d[a] > 0 ? 1 : -1;
+            const float boundary = origin[a] + static_cast<float>(cell[a] + (d[a] > 0 ? 1 : 0)) * edge[a];
+            next[a] = (boundary - o[a]) / d[a];
+            delta[a] = edge[a] / std::fabs(d[a]);
+        }
+        for (;;) {
+            const int c = cellIndex(cell[0], cell[1], cell[2]);
+            for (std::uint32_t e = start[c]; e < start[c + 1]; ++e)
+                offer(entries[e]);
+            const int a = next[0] < next[1] ? (next[0] < next[2] ? 0 : 2) : (next[1] < next[2] ? 1 : 2);
+            const float exit = next[a];
+            // Every triangle holding a point before this cell's exit has been offered.
+            if (callback->m_hitFraction <= exit || exit > leave) return;
+            cell[a] += step[a];
+            if (cell[a] < 0 || cell[a] >= dims[a]) return;
+            next[a] += delta[a];
+        }
     }
 };
 
@@ -310,7 +374,9 @@ bool MeshCollider::setMesh(std::vector<glm::vec3> vertices, std::vector<std::uin
     shapeChanged();  // out of the world and the old shape gone before the grid changes under it
     vertices_ = std::move(vertices);
     indices_ = std::move(indices);
-    grid_->build(vertices_, indices_);
+    // A piece that moves collides by its hull: its grid is built only if the exact triangles are wanted.
+    gridStale_ = true;
+    if (!convex_) buildGrid();
     hull_.clear();
     return true;
 }
@@ -323,8 +389,15 @@ void MeshCollider::clearMesh() {
     shapeChanged();
     vertices_.clear();
     indices_.clear();
-    grid_->build(vertices_, indices_);
+    gridStale_ = true;
+    buildGrid();
     hull_.clear();
+}
+
+void MeshCollider::buildGrid() {
+    if (!gridStale_) return;
+    grid_->build(vertices_, indices_);
+    gridStale_ = false;
 }
 
 void MeshCollider::setConvex(bool convex) {
@@ -343,7 +416,10 @@ BulletPtr<btCollisionShape> MeshCollider::buildShape(const glm::vec3& scale, boo
         warnedDynamic_ = true;
         hull = true;
     }
-    if (!hull) return makeOwned<GridMeshShape>(*grid_, toBt(scale));
+    if (!hull) {
+        buildGrid();
+        return makeOwned<GridMeshShape>(*grid_, toBt(scale));
+    }
     shapeIsHull_ = true;
     if (hull_.empty()) {
         btConvexHullShape all;

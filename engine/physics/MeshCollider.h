@@ -46,12 +46,15 @@ class MeshCollider : public Collider {
     bool reportsTriangles() const override { return !convex_ && !shapeIsHull_; }
 
   private:
+    void buildGrid();
+
     std::vector<glm::vec3> vertices_;
     std::vector<std::uint32_t> indices_;
     std::vector<glm::vec3> hull_;  // reduced hull points, made on first convex use
     // Uniform grid of triangle lists over the mesh's box; Bullet's triangle queries read it through a
     // light shape made per scale. Rebuilt in place, so its arrays keep their capacity between digs.
     std::unique_ptr<TriangleGrid> grid_;
+    bool gridStale_ = true;  // the grid does not yet hold the current triangles
     bool convex_ = false;
     bool shapeIsHull_ = false;
     bool warnedDynamic_ = false;

@@ -2,11 +2,8 @@
 
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
-#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -197,18 +194,17 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
 
 // Overlap queries only ask whether each collider is touched, so they stop at the first triangle
 // that touches instead of gathering every contact as a contact test would: a damage sphere on a
-// planet covers hundreds of triangles of each chunk.
+// planet covers hundreds of triangles of each chunk. The answer is GJK's alone: the cores (the shapes
+// without their margins) overlap, or lie no further apart than the two margins. No penetration depth is
+// wanted, so none is solved for; that solver is slow exactly where a query sits on a vertex or an edge.
 bool convexTouches(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
                    const btTransform& tb) {
-    btVoronoiSimplexSolver simplex;
-    btGjkEpaPenetrationDepthSolver epa;
-    btGjkPairDetector gjk(&a, &b, &simplex, &epa);
-    btGjkPairDetector::ClosestPointInput input;
-    input.m_transformA = ta;
-    input.m_transformB = tb;
-    btPointCollector result;
-    gjk.getClosestPoints(input, result, nullptr);
-    return result.m_hasResult && result.m_distance <= 0;
+    btGjkEpaSolver2::sResults result;
+    const btVector3 guess = tb.getOrigin() - ta.getOrigin();
+    if (btGjkEpaSolver2::Distance(&a, ta, &b, tb, guess.fuzzyZero() ? btVector3(1, 0, 0) : guess, result))
+        return result.distance <= a.getMargin() + b.getMargin();
+    // Inside: the cores overlap. GJK gives up only on shapes that touch at a point or along a face.
+    return true;
 }
 
 struct TriangleProbe : btTriangleCallback {
@@ -432,7 +428,7 @@ void PhysicsWorld::addBody(Rigidbody& b) {
     b.applyGravityFlag();
     bodies_.push_back(&b);
     pendingBodies_.push_back(&b);
-    resolveAll_ = true;
+    reresolveUnder(b);
     needsFlush_ = true;
 }
 
@@ -457,9 +453,9 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
     // Triggers riding on this body become static ones.
     for (Collider* c : colliders_)
         if (c->body_ == &b) detach(*c);
+    // Only colliders that had this body change: the nearest body above every other one is unchanged.
     eraseValue(bodies_, &b);
     eraseValue(pendingBodies_, &b);
-    resolveAll_ = true;
     needsFlush_ = true;
 }
 
@@ -473,8 +469,28 @@ void PhysicsWorld::bodyChanged(Rigidbody& b) {
         b.compound_->removeChildShapeByIndex(b.compound_->getNumChildShapes() - 1);
     b.dirty_ = true;
     pendingBodies_.push_back(&b);
-    resolveAll_ = true;  // triggers on the body change their filter flags
+    reresolveUnder(b);  // triggers on the body change their filter flags
     needsFlush_ = true;
+}
+
+void PhysicsWorld::reresolveUnder(Rigidbody& b) {
+    // Only colliders at or below the body's object can resolve to it: a walk of that subtree, not of
+    // every collider in the world (spawning many bodies in one frame would otherwise be quadratic).
+    std::vector<const Transform*> stack{&b.transform()};
+    while (!stack.empty()) {
+        const Transform* t = stack.back();
+        stack.pop_back();
+        for (const auto& component : t->gameObject().components()) {
+            auto* c = dynamic_cast<Collider*>(component.get());
+            if (!c || c->world_ != this || !c->placed_) continue;
+            Rigidbody* rb = c->resolveBody();
+            if (rb && rb->world_ != this) rb = nullptr;
+            const bool child = rb && !c->isTrigger_;
+            if (rb != c->body_ || child != c->compoundChild_) detach(*c);
+        }
+        for (const Transform* k : t->children())
+            stack.push_back(k);
+    }
 }
 
 void PhysicsWorld::wakeBodiesIn(const glm::vec3& lo, const glm::vec3& hi) {
@@ -663,16 +679,6 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
 void PhysicsWorld::flush() {
     if (!needsFlush_) return;
     needsFlush_ = false;
-    if (resolveAll_) {
-        resolveAll_ = false;
-        for (Collider* c : std::vector<Collider*>(colliders_)) {
-            if (!c->placed_) continue;
-            Rigidbody* rb = c->resolveBody();
-            if (rb && rb->world_ != this) rb = nullptr;
-            bool child = rb && !c->isTrigger_;
-            if (rb != c->body_ || child != c->compoundChild_) detach(*c);
-        }
-    }
     std::vector<Collider*> colliders;
     colliders.swap(pendingColliders_);
     for (Collider* c : colliders)
@@ -1130,6 +1136,12 @@ int PhysicsWorld::overlap(const void* shapePtr, const glm::vec3& centre, const g
             if (shapeTouches(query, qt, *c->shape_, ct)) found.push_back(c);
         }
     }
+    // The broadphase hands candidates over in its tree's order, which follows where bodies were put
+    // in memory; callers sum and carve in the order they get, so give them one that a seeded run repeats.
+    std::sort(found.begin(), found.end(), [](const Collider* a, const Collider* b) {
+        const ObjectId ia = a->id(), ib = b->id();
+        return ia.slot != ib.slot ? ia.slot < ib.slot : ia.gen < ib.gen;
+    });
     if (all) return static_cast<int>(found.size());
     int n = std::min(capacity, static_cast<int>(found.size()));
     if (results && n > 0) std::copy(found.begin(), found.begin() + n, results);

@@ -166,6 +166,7 @@ class PhysicsWorld : public SceneSystem {
     struct PendingEvent;
 
     void detach(Collider& c);
+    void reresolveUnder(Rigidbody& b);
     void place(Collider& c);
     void placeStandalone(Collider& c, Rigidbody* body);
     void rebuildBody(Rigidbody& b);
@@ -185,7 +186,6 @@ class PhysicsWorld : public SceneSystem {
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
     std::uint32_t matrix_[32];
     bool queriesHitTriggers_ = true;
-    bool resolveAll_ = false;
     bool needsFlush_ = false;
     bool stepping_ = false;  // a hook of this step may not start another
     std::vector<Collider*> colliders_;

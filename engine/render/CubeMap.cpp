@@ -1,5 +1,7 @@
 #include "engine/render/CubeMap.h"
 
+#include "engine/render/RenderStats.h"
+
 #include <GLES3/gl3.h>
 
 namespace wb {
@@ -20,6 +22,7 @@ void CubeMap::setFace(int face, const std::uint8_t* rgba) {
     glTexSubImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face), 0, 0, 0, width_, height_,
                     GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    RenderStats::uploaded(static_cast<std::int64_t>(width_) * height_ * 4);
 }
 
 }  // namespace wb

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderStats.h"
 
 namespace wb {
 namespace {
@@ -45,7 +46,7 @@ void Mesh::clear() {
     uvs_.clear();
     subMeshes_.clear();
     bounds_ = {};
-    dirty_ = true;
+    markDirty();
 }
 
 bool Mesh::setVertices(std::vector<glm::vec3> vertices) {
@@ -65,35 +66,60 @@ bool Mesh::setVertices(std::vector<glm::vec3> vertices) {
     }
     vertices_ = std::move(vertices);
     recalculateBounds();
-    dirty_ = true;
+    markDirty();
     return true;
 }
 
 void Mesh::setNormals(std::vector<glm::vec3> normals) {
     normals_ = std::move(normals);
-    dirty_ = true;
+    markDirty();
 }
 
 void Mesh::setColors(std::vector<glm::vec4> colors) {
+    // Same count on a mesh already on the GPU: only the vertices whose colour changed are sent again.
+    const bool rangeOnly = vao_ && (!dirty_ || colorsOnly_) && colors.size() == colors_.size() &&
+                           colors_.size() == vertices_.size() &&
+                           staging_.size() == vertices_.size() * kFloatsPerVertex;
+    if (!rangeOnly) {
+        colors_ = std::move(colors);
+        markDirty();
+        return;
+    }
+    const size_t n = colors.size();
+    size_t lo = 0, hi = n;
+    // Compared bit for bit: a NaN written again is no change, a sign of zero is.
+    while (lo < n && std::memcmp(&colors[lo], &colors_[lo], sizeof(glm::vec4)) == 0)
+        ++lo;
+    while (hi > lo && std::memcmp(&colors[hi - 1], &colors_[hi - 1], sizeof(glm::vec4)) == 0)
+        --hi;
     colors_ = std::move(colors);
+    if (lo == hi) return;
+    if (!dirty_) {
+        colorLo_ = lo;
+        colorHi_ = hi;
+    } else {
+        colorLo_ = std::min(colorLo_, lo);
+        colorHi_ = std::max(colorHi_, hi);
+    }
     dirty_ = true;
+    colorsOnly_ = true;
 }
 
 void Mesh::setColors(const std::vector<wb::Color>& colors) {
     colors_.resize(colors.size());
     for (size_t i = 0; i < colors.size(); ++i)
         colors_[i] = colors[i].vec();
-    dirty_ = true;
+    markDirty();
 }
 
 void Mesh::setUVs(std::vector<glm::vec2> uvs) {
     uvs_ = std::move(uvs);
-    dirty_ = true;
+    markDirty();
 }
 
 void Mesh::setSubMeshCount(int count) {
     subMeshes_.resize(static_cast<size_t>(std::max(0, count)));
-    dirty_ = true;
+    markDirty();
 }
 
 bool Mesh::setTriangles(std::vector<std::uint32_t> indices, int subMesh) {
@@ -110,7 +136,7 @@ bool Mesh::setTriangles(std::vector<std::uint32_t> indices, int subMesh) {
     }
     if (subMesh >= subMeshCount()) subMeshes_.resize(static_cast<size_t>(subMesh) + 1);
     subMeshes_[static_cast<size_t>(subMesh)] = std::move(indices);
-    dirty_ = true;
+    markDirty();
     return true;
 }
 
@@ -120,7 +146,7 @@ bool Mesh::setIndexFormat(IndexFormat format) {
         return false;
     }
     indexFormat_ = format;
-    dirty_ = true;
+    markDirty();
     return true;
 }
 
@@ -155,7 +181,7 @@ void Mesh::recalculateNormals() {
         n = len > 1e-20f ? n / len : glm::vec3(0.0f, 1.0f, 0.0f);
     }
     normals_ = std::move(normals);
-    dirty_ = true;
+    markDirty();
 }
 
 void Mesh::recalculateBounds() {
@@ -172,8 +198,30 @@ void Mesh::recalculateBounds() {
     bounds_.extents = (hi - lo) * 0.5f;
 }
 
+void Mesh::markDirty() {
+    dirty_ = true;
+    colorsOnly_ = false;
+}
+
 void Mesh::upload() {
     if (!dirty_ && vao_) return;
+    if (colorsOnly_ && vao_ && generation_ == GraphicsDevice::contextGeneration()) {
+        // Only colours changed, in [colorLo_, colorHi_): rewrite those vertices of the interleaved buffer.
+        float* out = staging_.data() + colorLo_ * kFloatsPerVertex;
+        for (size_t i = colorLo_; i < colorHi_; ++i, out += kFloatsPerVertex)
+            std::memcpy(out + 6, &colors_[i], 4 * sizeof(float));
+        const size_t stride = kFloatsPerVertex * sizeof(float);
+        const size_t bytes = (colorHi_ - colorLo_) * stride;
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(colorLo_ * stride),
+                        static_cast<GLsizeiptr>(bytes), staging_.data() + colorLo_ * kFloatsPerVertex);
+        RenderStats::uploaded(static_cast<std::int64_t>(bytes));
+        dirty_ = false;
+        colorsOnly_ = false;
+        ++uploadCount_;
+        return;
+    }
+    colorsOnly_ = false;
     if (vao_ && generation_ != GraphicsDevice::contextGeneration()) {
         // The buffers belonged to a context that has gone; start again in the current one.
         vao_ = vbo_ = ibo_ = 0;
@@ -229,6 +277,7 @@ void Mesh::upload() {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_DYNAMIC_DRAW);
     }
     if (vboBytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vboBytes), staging_.data());
+    RenderStats::uploaded(static_cast<std::int64_t>(vboBytes));
 
     const size_t indexSize = indexFormat_ == IndexFormat::UInt16 ? 2 : 4;
     size_t totalIndices = 0;
@@ -259,6 +308,7 @@ void Mesh::upload() {
     }
     if (iboBytes > 0) {
         glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(iboBytes), indexStaging_.data());
+        RenderStats::uploaded(static_cast<std::int64_t>(iboBytes));
     }
     glBindVertexArray(0);
     dirty_ = false;
@@ -272,6 +322,7 @@ void Mesh::draw(int subMesh) {
     if (indices.empty()) return;
     glBindVertexArray(vao_);
     const GLenum type = indexFormat_ == IndexFormat::UInt16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    RenderStats::draw();
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), type,
                    reinterpret_cast<void*>(subMeshOffsets_[static_cast<size_t>(subMesh)]));
     glBindVertexArray(0);

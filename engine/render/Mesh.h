@@ -50,7 +50,9 @@ class Mesh {
     bool setVertices(std::vector<glm::vec3> vertices);
     /// Replaces the normals (one per vertex, or empty).
     void setNormals(std::vector<glm::vec3> normals);
-    /// Replaces the vertex colours (one per vertex, or empty for white); any float value is kept.
+    /// Replaces the vertex colours (one per vertex, or empty for white); any float value is kept. On a
+    /// mesh already uploaded with nothing else changed, only the vertices from the first to the last
+    /// changed colour are sent again.
     void setColors(std::vector<glm::vec4> colors);
     /// Replaces the vertex colours from engine colours (red = x); any float value is kept.
     void setColors(const std::vector<wb::Color>& colors);
@@ -100,6 +102,7 @@ class Mesh {
 
   private:
     void release();
+    void markDirty();  // everything is sent again on the next upload
 
     std::vector<glm::vec3> vertices_;
     std::vector<glm::vec3> normals_;
@@ -110,6 +113,8 @@ class Mesh {
     Bounds bounds_;
 
     bool dirty_ = true;
+    bool colorsOnly_ = false;  // of what is dirty, only colours in [colorLo_, colorHi_)
+    size_t colorLo_ = 0, colorHi_ = 0;
     unsigned int vao_ = 0;
     unsigned int vbo_ = 0;
     unsigned int ibo_ = 0;

@@ -1,5 +1,7 @@
 #include "engine/render/PostProcessor.h"
 
+#include "engine/render/RenderStats.h"
+
 #include <GLES3/gl3.h>
 
 #include <algorithm>
@@ -53,6 +55,7 @@ const RenderTarget* PostProcessor::bloomLevel(int level) const {
 void PostProcessor::drawFullScreen(const Shader& shader) {
     shader.use();
     glBindVertexArray(emptyVao_);
+    RenderStats::draw();
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
 }

@@ -1,5 +1,7 @@
 #include "engine/render/Shader.h"
 
+#include "engine/render/RenderStats.h"
+
 #include <GLES3/gl3.h>
 #include <fmt/format.h>
 #include <glm/gtc/type_ptr.hpp>
@@ -326,6 +328,7 @@ bool Shader::hasUniform(std::string_view name) const {
 
 void Shader::use() const {
     glUseProgram(program());
+    RenderStats::stateChange();
 }
 
 int Shader::propertyToId(std::string_view name) {

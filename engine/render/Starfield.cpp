@@ -76,16 +76,44 @@ glm::vec3 Starfield::faceTexelDirection(int face, int x, int y, int size) {
 
 std::shared_ptr<CubeMap> Starfield::generate(const StarfieldSettings& settings) {
     const int size = std::max(16, settings.faceSize);
-    std::vector<std::vector<glm::vec3>> faces(6, std::vector<glm::vec3>(static_cast<size_t>(size) * size));
     std::mt19937 rng(settings.seed);
     std::uniform_real_distribution<float> uni(0.0f, 1.0f);
-
-    // Nebula: computed coarsely and bilinearly spread, since it is soft and the noise is the costly part.
     const glm::vec3 bandNormal = glm::normalize(glm::vec3(0.35f, 0.88f, -0.3f));
-    if (settings.nebulaStrength > 0.0f) {
-        const int coarse = std::max(8, size / 8);
-        for (int f = 0; f < 6; ++f) {
-            std::vector<glm::vec3> low(static_cast<size_t>(coarse) * coarse);
+
+    // Stars: mostly faint pinpoints, a few bright ones; more of them near the band, as in a galaxy's disc.
+    // Drawn first, so each face can then be built and handed over on its own: only one face of float
+    // texels is ever held.
+    struct Star {
+        glm::vec3 direction, color;
+        float radius;
+    };
+    std::vector<Star> stars;
+    stars.reserve(static_cast<size_t>(std::max(0, settings.starCount)));
+    for (int i = 0; i < settings.starCount; ++i) {
+        glm::vec3 d;
+        do {
+            d = glm::vec3(uni(rng), uni(rng), uni(rng)) * 2.0f - 1.0f;
+        } while (glm::dot(d, d) > 1.0f || glm::dot(d, d) < 1e-4f);
+        d = glm::normalize(d);
+        if (uni(rng) < 0.35f) {
+            // Pull a share of the stars towards the band plane.
+            d = glm::normalize(d - bandNormal * glm::dot(d, bandNormal) * 0.85f);
+        }
+        const float magnitude = std::pow(uni(rng), 5.0f);  // heavy tail of bright stars
+        const float brightness = 0.18f + 0.82f * magnitude;
+        const float radius = (0.55f + 1.6f * magnitude) * (static_cast<float>(size) / 1024.0f) + 0.35f;
+        stars.push_back({d, starColor(uni(rng)) * brightness, radius});
+    }
+
+    auto cube = std::make_shared<CubeMap>(size);
+    std::vector<glm::vec3> face(static_cast<size_t>(size) * size);
+    std::vector<std::uint8_t> bytes(static_cast<size_t>(size) * size * 4);
+    const int coarse = std::max(8, size / 8);
+    std::vector<glm::vec3> low(static_cast<size_t>(coarse) * coarse);
+    for (int f = 0; f < 6; ++f) {
+        std::fill(face.begin(), face.end(), glm::vec3(0.0f));
+        // Nebula: computed coarsely and bilinearly spread, since it is soft and the noise is the costly part.
+        if (settings.nebulaStrength > 0.0f) {
             for (int y = 0; y < coarse; ++y) {
                 for (int x = 0; x < coarse; ++x) {
                     const glm::vec3 d = faceTexelDirection(f, x, y, coarse);
@@ -101,7 +129,6 @@ std::shared_ptr<CubeMap> Starfield::generate(const StarfieldSettings& settings) 
                         tint * density * 0.3f * settings.nebulaStrength + glm::vec3(0.004f, 0.005f, 0.009f);
                 }
             }
-            auto& face = faces[static_cast<size_t>(f)];
             for (int y = 0; y < size; ++y) {
                 for (int x = 0; x < size; ++x) {
                     const float fx = std::clamp((x + 0.5f) * coarse / size - 0.5f, 0.0f, coarse - 1.0f);
@@ -115,48 +142,25 @@ std::shared_ptr<CubeMap> Starfield::generate(const StarfieldSettings& settings) 
                 }
             }
         }
-    }
-
-    // Stars: mostly faint pinpoints, a few bright ones; more of them near the band, as in a galaxy's disc.
-    for (int i = 0; i < settings.starCount; ++i) {
-        glm::vec3 d;
-        do {
-            d = glm::vec3(uni(rng), uni(rng), uni(rng)) * 2.0f - 1.0f;
-        } while (glm::dot(d, d) > 1.0f || glm::dot(d, d) < 1e-4f);
-        d = glm::normalize(d);
-        if (uni(rng) < 0.35f) {
-            // Pull a share of the stars towards the band plane.
-            d = glm::normalize(d - bandNormal * glm::dot(d, bandNormal) * 0.85f);
-        }
-        const float magnitude = std::pow(uni(rng), 5.0f);  // heavy tail of bright stars
-        const float brightness = 0.18f + 0.82f * magnitude;
-        const float radius = (0.55f + 1.6f * magnitude) * (static_cast<float>(size) / 1024.0f) + 0.35f;
-        const glm::vec3 color = starColor(uni(rng)) * brightness;
-
-        for (int f = 0; f < 6; ++f) {
-            const FaceAxes& a = kFaces[f];
+        const FaceAxes& a = kFaces[f];
+        for (const Star& star : stars) {
+            const glm::vec3& d = star.direction;
             const float m = glm::dot(d, a.major);
             if (m <= 0.5f) continue;
             const float s = glm::dot(d, a.s) / m, t = glm::dot(d, a.t) / m;
             const float px = (s + 1.0f) * 0.5f * size - 0.5f, py = (t + 1.0f) * 0.5f * size - 0.5f;
+            const float radius = star.radius;
             const int reach = static_cast<int>(std::ceil(radius * 2.5f));
-            auto& face = faces[static_cast<size_t>(f)];
             for (int y = static_cast<int>(py) - reach; y <= static_cast<int>(py) + reach; ++y) {
                 for (int x = static_cast<int>(px) - reach; x <= static_cast<int>(px) + reach; ++x) {
                     if (x < 0 || y < 0 || x >= size || y >= size) continue;
                     const float dx = x - px, dy = y - py;
                     const float g = std::exp(-(dx * dx + dy * dy) / (radius * radius));
                     if (g < 0.004f) continue;
-                    face[static_cast<size_t>(y) * size + x] += color * g;
+                    face[static_cast<size_t>(y) * size + x] += star.color * g;
                 }
             }
         }
-    }
-
-    auto cube = std::make_shared<CubeMap>(size);
-    std::vector<std::uint8_t> bytes(static_cast<size_t>(size) * size * 4);
-    for (int f = 0; f < 6; ++f) {
-        const auto& face = faces[static_cast<size_t>(f)];
         for (size_t i = 0; i < face.size(); ++i) {
             for (int c = 0; c < 3; ++c) {
                 bytes[i * 4 + c] =

@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include "engine/render/RenderStats.h"
+
 #include <GLES3/gl3.h>
 
 #include "engine/render/GraphicsDevice.h"
@@ -55,6 +57,7 @@ void Texture::generateMipmaps() {
 void Texture::bind(int unit) const {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     glBindTexture(target_, id_);
+    RenderStats::stateChange();
 }
 
 }  // namespace wb

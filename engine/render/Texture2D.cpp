@@ -1,5 +1,7 @@
 #include "engine/render/Texture2D.h"
 
+#include "engine/render/RenderStats.h"
+
 #include <GLES3/gl3.h>
 #include <fmt/format.h>
 #include <stb_image.h>
@@ -35,6 +37,9 @@ void Texture2D::setPixels(const void* data) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, f.format, f.type, data);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    const int channels = f.format == GL_RED ? 1 : f.format == GL_RG ? 2 : f.format == GL_RGB ? 3 : 4;
+    const int size = f.type == GL_FLOAT ? 4 : f.type == GL_HALF_FLOAT ? 2 : 1;
+    RenderStats::uploaded(static_cast<std::int64_t>(width_) * height_ * channels * size);
 }
 
 std::shared_ptr<Texture2D> Texture2D::loadFile(const std::string& filePath) {

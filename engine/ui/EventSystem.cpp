@@ -224,11 +224,13 @@ void EventSystem::route(Pointer& p, bool isDown, bool wentDown, bool wentUp, glm
         if (p.dragging)
             if (PointerHandler* h = findHandler(p.dragging.get(), true))
                 h->onEndDrag(makeEvent(*this, p.id, p.dragging.get(), pixels, delta, p.pressPixels, pressed));
+        // The release is the press's last moment: one that started on the interface still belongs to
+        // it in this frame, so game code reading the release never takes it for a tap on the world.
+        p.overUi = hitObj != nullptr || pressed != nullptr;
         p.down = false;
         p.pressed.reset();
         p.dragging.reset();
         p.dragStarted = false;
-        p.overUi = hitObj != nullptr;
     }
     p.lastPixels = pixels;
 }

@@ -41,7 +41,10 @@ void UiMesh::quad(UiTextureRef t, const Rect& r, glm::vec2 uv0, glm::vec2 uv1, c
 }
 
 bool Graphic::hit(glm::vec2 p) const {
-    return rect().canvasRect().contains(p);
+    // A rectangle with no area draws nothing (a closed window, a menu scaled to nothing), so the
+    // pointer must not find it either, not even at the single point it collapses to.
+    const Rect r = rect().canvasRect();
+    return r.width > 0 && r.height > 0 && r.contains(p);
 }
 
 void Image::populate(UiMesh& mesh, float alpha) {

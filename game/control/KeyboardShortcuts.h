@@ -1,7 +1,6 @@
 // The desktop keyboard, for players with one: 1-9 and 0 pick weapons, - and = step through them, [ and ]
-// change the planet, R resets it, M mutes, G steps the graphics quality. (Space holds the fire of a
-// hold-to-fire weapon; the input controller reads it with the pointer.) Every key has a touch route in
-// the HUD; none is needed to play.
+// change the planet, R resets it, M mutes, G steps the graphics quality. Space, the Shoot-mode fire key,
+// is read by the input controller with the pointer.
 #pragma once
 
 #include "engine/core/Component.h"

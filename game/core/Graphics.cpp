@@ -1,5 +1,7 @@
 #include "game/core/Graphics.h"
 
+#include <cctype>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -23,6 +25,20 @@ int Graphics::ShaderLevel() {
     return 30;
 }
 
+bool Graphics::IsSoftwareRenderer(const std::string& rendererName) {
+    std::string name = rendererName;
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* word : {"llvmpipe", "softpipe", "swiftshader", "software"})
+        if (name.find(word) != std::string::npos) return true;
+    return false;
+}
+
+int Graphics::StarfieldFaceSize() {
+    if (_graphicsLevel <= 1) return 512;
+    return _graphicsLevel == 2 ? 768 : 1024;
+}
+
 void Graphics::awake() {
     // A duplicate persistent object is on its way out; the first one already applied everything.
     if (gameObject().destroyPending()) return;
@@ -31,6 +47,15 @@ void Graphics::awake() {
     wb::Screen::setNeverSleep(true);
     const std::string stored = wb::Prefs::getString(kVersionKey);
     _graphicsLevel = wb::Prefs::getInt(kResolutionKey, GLES3 ? 2 : 1);
+    // Drawing on the processor, every level above the lowest costs frames a second: start at the lowest
+    // unless the player picked a level themselves.
+    std::string renderer;
+    if (rendererNameSource) {
+        renderer = rendererNameSource();
+    } else if (wb::GraphicsDevice* device = wb::GraphicsDevice::current()) {
+        renderer = device->rendererName();
+    }
+    if (IsSoftwareRenderer(renderer) && !wb::Prefs::hasKey(kOverrideKey)) _graphicsLevel = 0;
     const std::string version = wb::AppInfo::version();
     if (stored != version) {
         wb::Prefs::setString(kVersionKey, version);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -31,6 +32,8 @@ class Graphics : public wb::Component {
     static inline RenderPipelineSettings renderPipeline;
     /// Where the shader capability level comes from; empty asks the graphics device (30 without one).
     static inline std::function<int()> shaderLevelSource;
+    /// Where the renderer's name comes from; empty asks the graphics device ("" without one).
+    static inline std::function<std::string()> rendererNameSource;
 
     /// Shader capability level of OpenGL ES 3.0-class hardware.
     static constexpr int kGles3ShaderLevel = 35;
@@ -40,7 +43,8 @@ class Graphics : public wb::Component {
     /// Post-processing profile of the high levels (designer).
     wb::PostProfile _highSpecfProfile = wb::PostProfile::High;
 
-    /// Reads the device level, frame rate, screen sleep, "Version" and "Resolution", then applies.
+    /// Reads the device level, frame rate, screen sleep, "Version" and "Resolution", then applies. On a
+    /// software renderer the level starts at 0 unless the player chose one ("GraphicsOverride" is set).
     void awake() override;
     /// Stops following scene loads.
     void onDestroy() override;
@@ -53,6 +57,11 @@ class Graphics : public wb::Component {
 
     /// The shader capability level now (see shaderLevelSource).
     static int ShaderLevel();
+    /// True for a renderer that draws on the processor (llvmpipe, softpipe, SwiftShader and the like).
+    static bool IsSoftwareRenderer(const std::string& rendererName);
+    /// Cube-face size of the starfield the current level needs: the low levels draw the scene at half
+    /// scale, so half the texels do (512 up to level 1, 768 at level 2, 1024 above).
+    static int StarfieldFaceSize();
     /// Writes renderPipeline into a scene's renderer, if the scene has one.
     static void ApplyToScene(wb::Scene& scene);
 

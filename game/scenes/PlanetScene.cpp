@@ -22,6 +22,7 @@
 #include "engine/render/Starfield.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Widgets.h"
 #include "game/control/CameraController.h"
 #include "game/control/InputController.h"
 #include "game/control/KeyboardShortcuts.h"
@@ -39,11 +40,19 @@
 #include "game/progress/LevelController.h"
 #include "game/progress/OrvaneAchievementsController.h"
 #include "game/progress/ProgressCatalogue.h"
+#include "game/progress/UISecretPlanet.h"
+#include "game/progress/UISecretPlanets.h"
 #include "game/scenes/PhysicsLinks.h"
+#include "game/scenes/StateHash.h"
+#include "game/ui/HudProbes.h"
 #include "game/ui/LocalisationController.h"
+#include "game/ui/PlanetHud.h"
 #include "game/ui/ScreenTransition.h"
-#include "game/ui/StatusHud.h"
+#include "game/ui/TweenBase.h"
+#include "game/ui/UI.h"
+#include "game/ui/UIPlanet.h"
 #include "game/ui/UiStyle.h"
+#include "game/ui/WindowTween.h"
 #include "game/voxel/DebrisPiece.h"
 #include "game/voxel/DebrisTemplates.h"
 #include "game/voxel/GasGiant.h"
@@ -135,6 +144,27 @@ class LaunchWeaponSelection : public wb::Component {
     }
 };
 
+// Hands the HUD's totals window to the persistent totals keeper once the scene runs (the keeper of the
+// first scene takes its place only then; later scenes' windows replace the ones that went with theirs).
+class TotalsWindowLink : public wb::Component {
+  public:
+    TotalsWindowWidgets totals;
+    void start() override {
+        AchievementsController* ac = AchievementsController::Control.get();
+        if (!ac) return;
+        ac->_tween = wb::Ref<TweenBase>(totals.tween.get());
+        wb::Ref<wb::Text>* values[7] = {&ac->_population, &ac->_planets, &ac->_stars,   &ac->_weapons,
+                                        &ac->_ships,      &ac->_time,    &ac->_monsters};
+        wb::Ref<wb::Text>* labels[7] = {&ac->_populationText, &ac->_planetsText, &ac->_starsText,
+                                        &ac->_weaponsText,    &ac->_shipsText,   &ac->_timeText,
+                                        &ac->_monstersText};
+        for (std::size_t i = 0; i < 7; ++i) {
+            *values[i] = totals.values[i];
+            *labels[i] = totals.labels[i];
+        }
+    }
+};
+
 // Game time at which the planet first fell below the dying mass (62.5 % left) and at which it was
 // declared destroyed, for the weapon table and the contact sheet; -1 until it happens. A fresh planet
 // (nothing carved) starts both clocks over.
@@ -170,7 +200,9 @@ void buildPlanetScene(wb::Scene& scene) {
     ScreenTransition::create(scene);
 
     wb::RenderSystem& rs = scene.system<wb::RenderSystem>();
-    rs.setSkybox(wb::Starfield::generate());
+    wb::StarfieldSettings sky;
+    sky.faceSize = Graphics::StarfieldFaceSize();
+    rs.setSkybox(wb::Starfield::generate(sky));
     rs.setAmbientColor(wb::Color(0.08f, 0.1f, 0.15f));
 
     // The sun: from the upper left and slightly behind the camera's shoulder.
@@ -328,36 +360,47 @@ void buildPlanetScene(wb::Scene& scene) {
     wb::GameObject& input = scene.createObject("InputController");
     input.addComponent<InputController>();
 
-    // Status line: population at the top centre, the weapon and planet at the bottom.
-    wb::GameObject& hud = scene.createObject("Hud");
-    hud.setLayer(5);
-    hud.addComponent<wb::Canvas>();
-    auto label = [&](const char* name, glm::vec2 anchor, glm::vec2 offset, float size,
-                     wb::Color colour) -> wb::Text& {
-        wb::GameObject& g = scene.createObject(name, &hud.transform());
-        wb::rectOf(g).setAnchored(anchor, {900, 50}, offset);
-        auto& t = g.addComponent<wb::Text>();
-        t.fontSize = size;
-        t.color = colour;
-        return t;
+    // The HUD: every action of the scene within reach of a finger.
+    PlanetHudSetup hudSetup;
+    hudSetup.planetController = &pc;
+    hudSetup.weaponController = &wc;
+    hudSetup.weapons = &weaponCatalogue();
+    for (const PlanetRef& p : cat.planets)
+        // Gas giants need their own body; a build without one leaves them out of the menu.
+        if (p && (!p->isGas() || pc._gasGiant)) hudSetup.planets.push_back(p);
+    for (const PlanetRef& p : {cat.flatEarth, cat.donutEarth, cat.cubeEarth})
+        if (p) hudSetup.secretPlanets.push_back(p);
+    // The menu's achievements entry opens the lifetime totals window.
+    hudSetup.achievementsWindow = [] {
+        if (AchievementsController* ac = AchievementsController::Control.get()) ac->TriggerTween();
     };
-    // The shortcuts come first on the object so the status line shows a key's change in the same frame.
-    auto& keys = hud.addComponent<KeyboardShortcuts>();
+    PlanetHud hud = BuildPlanetHud(scene, hudSetup);
+    hud.uiPlanet->gameObject().addComponent<TotalsWindowLink>().totals = hud.totals;
+    // The secret planets, revealed by their achievements.
+    auto& secrets = hud.ui->gameObject().addComponent<UISecretPlanets>();
+    secrets.secretPlanetButton = hud.secretPlanetsButton;
+    const ProgressRecords& progress = ProgressCatalogue::Shared();
+    for (const SecretPlanetWidgets& w : hud.secretPlanets) {
+        for (const SecretPlanetRecord& r : progress.secretPlanets) {
+            if (!w.planet || foldedName(r.planet) != foldedName(w.planet->planetName)) continue;
+            auto& secret = w.button->gameObject().addComponent<UISecretPlanet>();
+            for (const auto& a : progress.achievements)
+                if (a && a->uid == r.achievement) secret.achievement = a;
+            // The button keeps its own look; the icon inside it comes to full light once unlocked.
+            secret.text = w.caption;
+            secrets.secretPlanets.emplace_back(&secret);
+        }
+    }
+
+    // Desktop shortcuts; the HUD's highlights follow what they change.
+    auto& keys = hud.uiPlanet->gameObject().addComponent<KeyboardShortcuts>();
     keys.planetController = wb::Ref<PlanetController>(&pc);
     keys.weaponController = wb::Ref<WeaponController>(&wc);
-    auto& status = hud.addComponent<StatusHud>();
-    status.populationText =
-        wb::Ref<wb::Text>(label("Population", {0.5f, 1}, {-230, -50}, ui::kCounterSize, ui::kTextColour));
-    status.killedText =
-        wb::Ref<wb::Text>(label("Killed", {0.5f, 1}, {230, -50}, ui::kCounterSize, ui::kKilledColour));
-    status.selectionText =
-        wb::Ref<wb::Text>(label("Selection", {0.5f, 0}, {0, 50}, ui::kTitleSize, ui::kTextColour));
-    status.planetController = wb::Ref<PlanetController>(&pc);
-    status.weaponController = wb::Ref<WeaponController>(&wc);
 }
 
 void registerPlanetProbes() {
     using wb::Probes;
+    RegisterHudProbes();
     Probes::add("planet.name", []() -> nlohmann::json {
         auto p = PlanetController::_currentPlanetStatic;
         return p ? nlohmann::json(p->planetName) : nlohmann::json(nullptr);
@@ -473,6 +516,7 @@ void registerPlanetProbes() {
     });
     Probes::add("graphics.level", [] { return Graphics::_graphicsLevel; });
     Probes::add("weapon.index", [] { return WeaponController::_weaponIndex; });
+    Probes::add("state.hash", [] { return planetStateHash(); });
     // Lifetime progress: the totals record, the stored level and the experience gathered in all levels.
     Probes::add("stats.weaponsFired", [] { return AchievementsController::Achievements.WeaponsFired; });
     Probes::add("stats.planetsDestroyed",

@@ -4,6 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "game/scenes/EmptyScene.h"
+#include "game/scenes/GoldenRun.h"
 #include "game/scenes/IconSheetScene.h"
 #include "game/scenes/LanguagesScene.h"
 #include "game/scenes/PlanetScene.h"
@@ -24,6 +25,7 @@ wb::GameDescription describeGame() {
         wb::SceneManager::registerScene("solar", buildSolarScene);
         wb::SceneManager::registerScene("languages", buildLanguagesScene);
         wb::SceneManager::registerScene("icons", buildIconSheetScene);
+        wb::SceneManager::registerScene("golden", GoldenRun::build);
         registerLocalisationDemoScenes();
         registerPlanetProbes();
         registerSolarProbes();
@@ -35,6 +37,7 @@ wb::GameDescription describeGame() {
     };
     g.beforeFrame = [](int frame) {
         if (wb::LaunchOptions::soak()) SoakDriver::frame(frame);
+        GoldenRun::frame(frame);
     };
     g.firstScene = "planet";
     g.selections = {{"planet", planetNames}, {"weapon", weaponNames}};

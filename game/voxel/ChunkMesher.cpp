@@ -5,6 +5,7 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/voxel/LookupTables.h"
 
@@ -106,11 +107,47 @@ void airMask(const float* density, std::uint64_t* bits) {
         bits[i >> 6] |= static_cast<std::uint64_t>(density[i] > 0.5f) << (i & 63);
 }
 
+// One component of the density's gradient at a sample: the central difference inside the grid, one-sided
+// on its faces. `here` points at the sample, `stride` steps along the axis, `at` is its coordinate there.
+template <int N>
+[[gnu::always_inline]] inline float slope(const float* here, int stride, int at) {
+    if (at == 0) return here[stride] - here[0];
+    if (at == N - 1) return here[0] - here[-stride];
+    return (here[stride] - here[-stride]) * 0.5f;
+}
+
+// The density's gradient at sample (x, y, z).
+template <int N>
+[[gnu::always_inline]] inline glm::vec3 gradient(const float* density, int x, int y, int z) {
+    using G = Grid<N>;
+    const float* here = density + G::index(x, y, z);
+    return glm::vec3(slope<N>(here, G::kStrideX, x), slope<N>(here, G::kStrideY, y), slope<N>(here, 1, z));
+}
+
+// g normalised, or straight up when g is zero or not finite.
+[[gnu::always_inline]] inline glm::vec3 unitNormal(const glm::vec3& g) {
+    const float length = std::sqrt(g.x * g.x + g.y * g.y + g.z * g.z);
+    // A flat or broken field has no direction to offer: up, as for a collapsed triangle.
+    if (!(length > 1e-20f) || !(length < 3.0e38f)) return glm::vec3(0.0f, 1.0f, 0.0f);
+    const float inverse = 1.0f / length;
+    return glm::vec3(g.x * inverse, g.y * inverse, g.z * inverse);
+}
+
+// True when the cross product of b - a and c - a is exactly zero.
+[[gnu::always_inline]] inline bool zeroArea(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+    const glm::vec3 u = b - a, v = c - a;
+    return u.y * v.z - u.z * v.y == 0.0f && u.z * v.x - u.x * v.z == 0.0f && u.x * v.y - u.y * v.x == 0.0f;
+}
+
 }  // namespace
 
 template <int N>
 ChunkMesher<N>::ChunkMesher()
-    : weld_(4 * kSampleCount, 0u), vertices_(kMaxVertices), cubes_(kMaxVertices), indices_(kMaxIndices) {
+    : weld_(4 * kSampleCount, 0u),
+      vertices_(kMaxVertices),
+      normals_(kMaxVertices),
+      cubes_(kMaxVertices),
+      indices_(kMaxIndices) {
     static_assert(N >= 2 && N <= 32, "rows of samples are kept in 32-bit masks");
 }
 
@@ -157,6 +194,7 @@ void ChunkMesher<N>::March(const float* density, const std::uint8_t* alive, cons
     const std::uint32_t generation = generation_;
     const std::uint32_t stamp = generation << kIndexBits;
     glm::vec3* const vertices = vertices_.data();
+    glm::vec3* const normals = normals_.data();
     std::uint32_t* const cubes = cubes_.data();
     std::uint32_t* const indices = indices_.data();
     std::uint32_t vertexCount = 0;
@@ -198,12 +236,23 @@ void ChunkMesher<N>::March(const float* density, const std::uint8_t* alive, cons
                     configuration = lo | (hi << 4);
                 }
                 const ConfigurationSlots& row = slotTable[configuration];
+                // Corner welding collapses some triangles onto an edge or a point, and crossings a hair
+                // from a corner can fall in a line: drop every triangle of zero area, it costs the renderer
+                // and the colliders and shows nothing.
+                auto dropCollapsed = [&] {
+                    const std::uint32_t i0 = indices[indexCount - 3], i1 = indices[indexCount - 2],
+                                        i2 = indices[indexCount - 1];
+                    if (i0 == i1 || i1 == i2 || i0 == i2 ||
+                        zeroArea(vertices[i0], vertices[i1], vertices[i2]))
+                        indexCount -= 3;
+                };
                 const glm::ivec3 position(x, y, z);
                 std::uint32_t* const cubeWeld = weld + 3 * base;
                 for (int k = 0; k < row.count; ++k) {
                     const std::uint32_t cached = cubeWeld[row.slot[k]];
                     if ((cached >> kIndexBits) == generation) {
                         indices[indexCount++] = cached & kIndexMask;
+                        if (k % 3 == 2) dropCollapsed();
                         continue;
                     }
                     const CubeEdge& e = cubeEdges[row.edge[k]];
@@ -240,9 +289,26 @@ void ChunkMesher<N>::March(const float* density, const std::uint8_t* alive, cons
                         vertices[index] = vertex;
                         cubes[index] = static_cast<std::uint32_t>(base);
                         *slot = stamp | index;
+                        // The normal is the density's gradient where the vertex lies: a corner's own on a
+                        // corner, else the two ends' blended along the edge.
+                        const int ax = x + e.ax, ay = y + e.ay, az = z + e.az;
+                        const glm::vec3 ga = gradient<N>(density, ax, ay, az);
+                        glm::vec3 g;
+                        if (slot == cubeWeld + e.slot) {
+                            const glm::vec3 gb = gradient<N>(density, ax + (e.axis == 0), ay + (e.axis == 1),
+                                                             az + (e.axis == 2));
+                            g = ga + (gb - ga) * t;
+                        } else if (vertex == p + offset) {
+                            g = ga;
+                        } else {
+                            g = gradient<N>(density, ax + (e.axis == 0), ay + (e.axis == 1),
+                                            az + (e.axis == 2));
+                        }
+                        normals[index] = unitNormal(g);
                     }
                     cubeWeld[e.slot] = stamp | index;
                     indices[indexCount++] = index;
+                    if (k % 3 == 2) dropCollapsed();
                 }
             }
         }

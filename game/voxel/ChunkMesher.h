@@ -2,8 +2,10 @@
 // voxel asteroid and the solar bodies): one cubic grid of N x N x N samples (index x*N*N + y*N + z, low is
 // solid, high is air, a corner above 0.5 is air) marched with the shared LookupTables, each lattice-edge
 // crossing interpolated once and welded by slot (one per grid edge, one per sample corner for crossings
-// that land on a corner), rows of cubes with no sign change skipped whole. A cube whose first sample is not
-// alive produces nothing. The mesher keeps its scratch between builds (so one instance shared by grids of
+// that land on a corner), rows of cubes with no sign change skipped whole. Each vertex's normal is the
+// density's gradient there (central differences, one-sided on the grid's faces), normalised; triangles of
+// zero area (two equal indices, or a cross product of exactly zero) are dropped. A cube whose first sample is
+// not alive produces nothing. The mesher keeps its scratch between builds (so one instance shared by grids of
 // the same size stays in cache); its output stays valid until the next March.
 #pragma once
 
@@ -40,6 +42,8 @@ class ChunkMesher {
     int indexCount() const { return indexCount_; }
     /// The last build's vertices, world units (vertexCount() of them).
     const glm::vec3* vertices() const { return vertices_.data(); }
+    /// The last build's unit normals, one per vertex, pointing from solid towards air.
+    const glm::vec3* normals() const { return normals_.data(); }
     /// The last build's triangle indices (indexCount() of them).
     const std::uint32_t* indices() const { return indices_.data(); }
     /// For each vertex of the last build, the index of the first sample of the cube that created it; the
@@ -57,6 +61,7 @@ class ChunkMesher {
     std::vector<std::uint32_t> weld_;
     std::uint32_t generation_ = 0;
     std::vector<glm::vec3> vertices_;
+    std::vector<glm::vec3> normals_;
     std::vector<std::uint32_t> cubes_;
     std::vector<std::uint32_t> indices_;
     int vertexCount_ = 0;

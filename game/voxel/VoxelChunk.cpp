@@ -244,6 +244,7 @@ void VoxelChunk::MarchChunk(const WorldGenerator* gen) {
     const int vertexCount = mesher.vertexCount();
     _vertices.assign(mesher.vertices(), mesher.vertices() + vertexCount);
     _triangles.assign(mesher.indices(), mesher.indices() + mesher.indexCount());
+    _normals.assign(mesher.normals(), mesher.normals() + vertexCount);
     // A vertex's temperature is read at its cube's temperature key; a cube's new vertices are consecutive,
     // so the field is read once per cube.
     _vertTemperature.resize(static_cast<std::size_t>(vertexCount));
@@ -282,8 +283,7 @@ void VoxelChunk::BuildMesh() {
     _mesh->setIndexFormat(wb::IndexFormat::UInt16);
     _mesh->setVertices(_vertices);
     _mesh->setTriangles(_triangles, 0);
-    _mesh->recalculateNormals();
-    _normals.assign(_mesh->normals().begin(), _mesh->normals().end());
+    _mesh->setNormals(_normals);
     _vertColour.resize(_vertices.size());  // every entry is written by PaintImpacts, which hands them over
     if (auto* renderer = _meshRenderer.get()) renderer->setMesh(_mesh);
     if (_meshCollider) _meshCollider->setMesh(_vertices, _triangles);

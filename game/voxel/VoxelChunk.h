@@ -112,7 +112,7 @@ class VoxelChunk : public wb::Component, public TerrainTarget {
     glm::vec3 _chunkCentre{0.0f};           ///< minimum corner of the chunk (sample 0,0,0), world units
     std::vector<glm::vec4> _vertColour;     ///< per vertex: red = glow, green = 0, blue = temperature
     std::vector<glm::vec3> _vertices;       ///< mesh vertices, world units
-    std::vector<glm::vec3> _normals;        ///< normals read back from the mesh
+    std::vector<glm::vec3> _normals;        ///< the mesher's normals, one per vertex (the density gradient)
     std::vector<std::uint32_t> _triangles;  ///< three vertex indices per triangle
     std::array<float, 8> _cube{};           ///< densities of the cube being marched
     std::vector<float> _density;            ///< the 1331 density samples, index x*121 + y*11 + z

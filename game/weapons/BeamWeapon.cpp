@@ -14,7 +14,10 @@
 #include "engine/render/Material.h"
 #include "game/core/GameController.h"
 #include "game/weapons/WeaponController.h"
+#include "game/weapons/WeaponHelpers.h"
 #include "game/weapons/WeaponInterfaces.h"
+
+using weapons::findInParent;
 
 namespace {
 
@@ -31,11 +34,6 @@ constexpr std::int32_t kBeamStrikerLayer = 11;
 constexpr float kShimmerPerUnit = 1.5f;
 // The haze around the glow, as a multiple of the beam's width.
 constexpr float kHaloScale = 4.0f;
-
-template <class T>
-T* findOn(wb::GameObject& obj) {
-    return obj.getComponentInParent<T>();
-}
 
 }  // namespace
 
@@ -99,16 +97,17 @@ bool BeamWeapon::Fire(const glm::vec3& hitPos, WeaponList& weaponSettings) {
 void BeamWeapon::StrikeTarget(const glm::vec3& hitPos, wb::GameObject& target) {
     const int layer = target.layer();
     if (layer == _voxelAsteroidLayer) {
-        if (auto* rock = findOn<VoxelAsteroidTarget>(target))
+        if (auto* rock = findInParent<VoxelAsteroidTarget>(&target))
             rock->RemoveTerrain(_impactPos, _damageRange * 1.5f, _damageIntensity, kBeamStrikerLayer);
     } else if (layer == _shieldLayer) {
-        if (auto* shield = findOn<ShieldTarget>(target)) shield->ShieldImpact(_impactPos, _damageRange);
+        if (auto* shield = findInParent<ShieldTarget>(&target))
+            shield->ShieldImpact(_impactPos, _damageRange);
     } else if (layer == _powerSource) {
-        if (auto* source = findOn<PowerSourceTarget>(target)) source->Damage(_hpDamage);
+        if (auto* source = findInParent<PowerSourceTarget>(&target)) source->Damage(_hpDamage);
     } else if (layer == _starLayer) {
-        if (auto* star = findOn<StarTarget>(target)) star->RemoveHealth();
+        if (auto* star = findInParent<StarTarget>(&target)) star->RemoveHealth();
     } else if (layer == _debris) {
-        if (auto* piece = findOn<DebrisTarget>(target))
+        if (auto* piece = findInParent<DebrisTarget>(&target))
             piece->ApplyForce(hitPos, DebrisIntensity(), _damageRange, _amplitude);
     } else {
         StrikeGround();

@@ -17,11 +17,6 @@ constexpr float kShellDamage = 0.2f;
 // Volume the crackle loses per game second once the beam has gone.
 constexpr float kCrackleFade = 2.0f;
 
-template <class T>
-T* find(wb::GameObject* obj) {
-    return obj ? obj->getComponent<T>() : nullptr;
-}
-
 }  // namespace
 
 void FreezeRay::ApplySettings(const WeaponList& weaponSettings) {
@@ -50,38 +45,12 @@ bool FreezeRay::FreezeArea(const glm::vec3& hitPos, float intensity, float range
                            bool checkShield) {
     bool result = false;
     if (!hitShield) {
-        const GameController* game = GameController::Control.get();
-        const std::vector<OverlapHit> hits =
-            WeaponLinks::OverlapSphere(hitPos, range, game ? game->_bodyMask : 0u);
-        if (checkShield) {
-            for (const OverlapHit& hit : hits) {
-                if (!hit.gameObject || hit.gameObject->layer() != _shieldLayer) continue;
-                if (auto* shield = find<ShieldTarget>(hit.gameObject)) shield->ShieldImpact(hitPos, range);
-                return false;
-            }
-        }
+        // Frost carves with half the range and never makes the gas giant throw debris or glow.
         const float brush = range * 0.5f;
-        for (const OverlapHit& hit : hits) {
-            wb::GameObject* obj = hit.gameObject;
-            if (!obj || obj->destroyPending()) continue;
-            const int layer = obj->layer();
-            if (hit.isTrigger) {
-                if (layer == _gasGiant) {
-                    if (auto* gas = find<GasGiantTarget>(obj))
-                        if (gas->RemoveTerrain(hitPos, brush, _amplitude, false, false)) result = true;
-                } else if (auto* chunk = find<TerrainTarget>(obj)) {
-                    if (chunk->RemoveTerrain(hitPos, brush, _amplitude, _spawnDebris, _paintImpacts))
-                        result = true;
-                }
-            } else if (layer == _shieldLayer) {
-                if (auto* shield = find<ShieldTarget>(obj)) shield->ShieldImpact(hitPos, brush);
-            } else if (layer == _powerSource) {
-                if (auto* source = find<PowerSourceTarget>(obj)) source->Damage(10.0f);
-            } else if (layer == _debris) {
-                if (auto* piece = find<DebrisTarget>(obj))
-                    piece->ApplyForce(hitPos, intensity, range, _amplitude);
-            }
-        }
+        const BlastResult r =
+            BlastTargets(hitPos, intensity, range, checkShield, AreaBlast{brush, brush, false, false});
+        if (r.absorbed) return false;
+        result = r.removedTerrain;
         // The frost lands on the shell whether or not it is showing; a hidden shell counts no people.
         if (auto* earth = dynamic_cast<EarthShellTarget*>(PlanetController::_planetShell.get()))
             earth->ApplyDamage(kShellDamage, brush + kShellDamage, hitPos, false);

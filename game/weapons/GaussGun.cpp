@@ -11,7 +11,10 @@
 #include "game/planet/Earth.h"
 #include "game/planet/PlanetController.h"
 #include "game/weapons/BeamWeapon.h"
+#include "game/weapons/WeaponHelpers.h"
 #include "game/weapons/WeaponInterfaces.h"
+
+using weapons::findInParent;
 
 namespace {
 
@@ -25,11 +28,6 @@ constexpr float kSlugDamage = 100.0f;
 constexpr float kShieldedRadius = 2.0f;
 constexpr float kShieldedPullBack = 2.0f;
 constexpr float kOpenRadius = 2.5f;
-
-template <class T>
-T* findOn(wb::GameObject* obj) {
-    return obj ? obj->getComponentInParent<T>() : nullptr;
-}
 
 }  // namespace
 
@@ -71,7 +69,7 @@ bool GaussGun::Fire(const glm::vec3& hitPos, WeaponList& /*weaponSettings*/) {
     const glm::vec3 from = muzzle();
     std::vector<wb::Collider*> inLine;
     if (shielded) {
-        if (auto* shield = findOn<ShieldTarget>(shieldHit.gameObject()))
+        if (auto* shield = findInParent<ShieldTarget>(shieldHit.gameObject()))
             shield->ShieldImpact(shieldHit.point, 50.0f);
         length -= glm::distance(from, hitPos);
         const glm::vec3 forward = shootEffect ? shootEffect->transform().forward() : transform().forward();
@@ -92,16 +90,16 @@ bool GaussGun::Fire(const glm::vec3& hitPos, WeaponList& /*weaponSettings*/) {
         if (layer == _bodyLayer || layer == _gasGiant) {
             planetHit = true;
         } else if (layer == _voxelAsteroidLayer) {
-            if (auto* rock = findOn<VoxelAsteroidTarget>(obj))
+            if (auto* rock = findInParent<VoxelAsteroidTarget>(obj))
                 rock->RemoveTerrainGauss(hitPos, linePoint, length);
         } else if (layer == _powerSource) {
-            if (auto* source = findOn<PowerSourceTarget>(obj)) source->Damage(kSlugDamage);
+            if (auto* source = findInParent<PowerSourceTarget>(obj)) source->Damage(kSlugDamage);
         } else if (layer == _debris) {
-            if (auto* piece = findOn<DebrisTarget>(obj))
+            if (auto* piece = findInParent<DebrisTarget>(obj))
                 piece->ApplyForce(obj->transform().position() + wb::Random::insideUnitSphere(),
                                   _damageIntensity, _damageRange, _amplitude);
         } else if (layer == _explodeBall) {
-            if (auto* ball = findOn<BallTarget>(obj)) ball->Damage(*obj, kSlugDamage);
+            if (auto* ball = findInParent<BallTarget>(obj)) ball->Damage(*obj, kSlugDamage);
         }
     }
     if (!planetHit) return false;

@@ -13,17 +13,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/planet/PlanetController.h"
+#include "game/weapons/WeaponHelpers.h"
 
-namespace {
-
-void replay(wb::ParticleSystem* particles, const glm::vec3& at) {
-    if (!particles) return;
-    particles->transform().setPosition(at);
-    particles->stop(true, wb::ParticleStopBehavior::StopEmitting);
-    particles->play();
-}
-
-}  // namespace
+using weapons::replayAt;
 
 void MeteorShower::awake() {
     WeaponBase::awake();
@@ -81,7 +73,7 @@ void MeteorShower::onCollisionEnter(const wb::Collision& c) {
     DamageArea(transform().position(), _damageIntensity * 0.5f, _damageRange * 3.0f, false, HitShield(layer),
                false);
     _destroyed = true;
-    replay(_particles.get(), c.contactCount() > 0 ? c.getContact(0).point : transform().position());
+    replayAt(_particles.get(), c.contactCount() > 0 ? c.getContact(0).point : transform().position());
     PlaySound(_explosionSound);
     if (_tailFade > 0.0f) {
         BeginFade();

@@ -8,18 +8,9 @@
 #include "engine/effects/TrailRenderer.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/weapons/WeaponHelpers.h"
 
-namespace {
-
-// Restarts a shared effect where a new impact happened; particles of earlier impacts live on.
-void replay(wb::ParticleSystem* particles, const glm::vec3& at) {
-    if (!particles) return;
-    particles->transform().setPosition(at);
-    particles->stop(true, wb::ParticleStopBehavior::StopEmitting);
-    particles->play();
-}
-
-}  // namespace
+using weapons::replayAt;
 
 void RailgunProjectile::OnSpawn(const glm::vec3& hitPos, float /*intensity*/, wb::ParticleSystem* particles) {
     _particles = particles;
@@ -51,7 +42,7 @@ void RailgunProjectile::onCollisionEnter(const wb::Collision& c) {
     const glm::vec3 point = c.contactCount() > 0 ? c.getContact(0).point : transform().position();
     DamageArea(point, _damageIntensity * 0.5f, _damageRange * 1.5f, false, HitShield(layer), false);
     _destroyed = true;
-    replay(_particles.get(), point);
+    replayAt(_particles.get(), point);
     PlaySound(_explosionSound);
     Unspawn();
 }

@@ -13,6 +13,7 @@
 #include "engine/physics/Physics.h"
 #include "game/core/GameController.h"
 #include "game/planet/PlanetController.h"
+#include "game/weapons/WeaponHelpers.h"
 #include "game/weapons/WeaponInterfaces.h"
 
 namespace {
@@ -66,8 +67,7 @@ void Vortex::ShootBeam() {
     const glm::vec3 up = t.up(), right = t.right(), forward = t.forward();
     const glm::vec3 origin = t.position() + up * wb::Random::range(-kCloudSpread, kCloudSpread) +
                              right * wb::Random::range(-kCloudSpread, kCloudSpread);
-    const GameController* game = GameController::Control.get();
-    const std::uint32_t mask = game ? game->_bodyMask : 0u;
+    const std::uint32_t mask = weapons::bodyMask();
     wb::RaycastHit hit;
     bool found = false;
     for (int attempt = 0; attempt < kAimTries && !found; ++attempt) {

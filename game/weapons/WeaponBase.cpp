@@ -6,23 +6,12 @@
 #include "game/core/GameController.h"
 #include "game/core/PoolManager.h"
 #include "game/planet/PlanetController.h"
+#include "game/weapons/WeaponHelpers.h"
 #include "game/weapons/WeaponInterfaces.h"
 
-namespace {
-
-std::uint32_t bodyMask() {
-    return GameController::Control ? GameController::Control->_bodyMask : 0u;
-}
-std::uint32_t ballMask() {
-    return GameController::Control ? GameController::Control->_ballMask : 0u;
-}
-
-template <class T>
-T* find(wb::GameObject* obj) {
-    return obj ? obj->getComponent<T>() : nullptr;
-}
-
-}  // namespace
+using weapons::ballMask;
+using weapons::bodyMask;
+using weapons::findOn;
 
 bool WeaponBase::Fire(const glm::vec3& /*hitPos*/, WeaponList& /*weaponSettings*/) {
     return true;
@@ -38,43 +27,52 @@ void WeaponBase::OnSpawn(const glm::vec3& hitPos, WeaponList& /*weaponSettings*/
     transform().lookAt(glm::vec3(0.0f));
 }
 
+WeaponBase::BlastResult WeaponBase::BlastTargets(const glm::vec3& hitPos, float intensity, float range,
+                                                 bool checkShield, const AreaBlast& blast) {
+    BlastResult out;
+    const std::vector<OverlapHit> hits = WeaponLinks::OverlapSphere(hitPos, range, bodyMask());
+    if (checkShield) {
+        for (const OverlapHit& hit : hits) {
+            if (!hit.gameObject || hit.gameObject->layer() != _shieldLayer) continue;
+            // The first shield takes the whole hit; nothing behind it is touched.
+            if (auto* shield = findOn<ShieldTarget>(hit.gameObject)) shield->ShieldImpact(hitPos, range);
+            out.absorbed = true;
+            return out;
+        }
+    }
+    for (const OverlapHit& hit : hits) {
+        wb::GameObject* obj = hit.gameObject;
+        if (!obj || obj->destroyPending()) continue;
+        const int layer = obj->layer();
+        if (hit.isTrigger) {
+            if (layer == _gasGiant) {
+                if (auto* gas = findOn<GasGiantTarget>(obj))
+                    if (gas->RemoveTerrain(hitPos, blast.brush, _amplitude, blast.gasDebris, blast.gasImpact))
+                        out.removedTerrain = true;
+            } else if (auto* terrain = findOn<TerrainTarget>(obj)) {
+                if (terrain->RemoveTerrain(hitPos, blast.brush, _amplitude, _spawnDebris, _paintImpacts))
+                    out.removedTerrain = true;
+            }
+        } else if (layer == _shieldLayer) {
+            if (auto* shield = findOn<ShieldTarget>(obj)) shield->ShieldImpact(hitPos, blast.shieldSize);
+        } else if (layer == _powerSource) {
+            if (auto* source = findOn<PowerSourceTarget>(obj)) source->Damage(10.0f);
+        } else if (layer == _debris) {
+            if (auto* piece = findOn<DebrisTarget>(obj))
+                piece->ApplyForce(hitPos, intensity, range, _amplitude);
+        }
+    }
+    return out;
+}
+
 bool WeaponBase::DamageArea(const glm::vec3& hitPos, float intensity, float range, bool shockwave,
                             bool hitShield, bool checkShield) {
     bool result = false;
     if (!hitShield) {
-        std::vector<OverlapHit> hits = WeaponLinks::OverlapSphere(hitPos, range, bodyMask());
-        if (checkShield) {
-            for (const OverlapHit& hit : hits) {
-                if (!hit.gameObject || hit.gameObject->layer() != _shieldLayer) continue;
-                // The first shield takes the whole hit; nothing behind it is touched.
-                if (auto* shield = find<ShieldTarget>(hit.gameObject)) shield->ShieldImpact(hitPos, range);
-                return false;
-            }
-        }
-        const float brush = shockwave ? range : range * 0.5f;
-        for (const OverlapHit& hit : hits) {
-            wb::GameObject* obj = hit.gameObject;
-            if (!obj || obj->destroyPending()) continue;
-            const int layer = obj->layer();
-            if (hit.isTrigger) {
-                if (layer == _gasGiant) {
-                    if (auto* gas = find<GasGiantTarget>(obj))
-                        if (gas->RemoveTerrain(hitPos, brush, _amplitude, _spawnDebris, _paintImpacts))
-                            result = true;
-                } else if (auto* chunk = find<TerrainTarget>(obj)) {
-                    if (chunk->RemoveTerrainDensity(hitPos, brush, _amplitude, _spawnDebris, _paintImpacts) >
-                        0)
-                        result = true;
-                }
-            } else if (layer == _shieldLayer) {
-                if (auto* shield = find<ShieldTarget>(obj)) shield->ShieldImpact(hitPos, range * 0.5f);
-            } else if (layer == _powerSource) {
-                if (auto* source = find<PowerSourceTarget>(obj)) source->Damage(10.0f);
-            } else if (layer == _debris) {
-                if (auto* piece = find<DebrisTarget>(obj))
-                    piece->ApplyForce(hitPos, intensity, range, _amplitude);
-            }
-        }
+        const AreaBlast blast{shockwave ? range : range * 0.5f, range * 0.5f, _spawnDebris, _paintImpacts};
+        const BlastResult r = BlastTargets(hitPos, intensity, range, checkShield, blast);
+        if (r.absorbed) return false;
+        result = r.removedTerrain;
         PlanetShell* shell = PlanetController::_planetShell.get();
         if (shell && shell->gameObject().activeInHierarchy()) {
             if (auto* earth = dynamic_cast<EarthShellTarget*>(shell)) {
@@ -96,7 +94,7 @@ bool WeaponBase::HitShield(std::int32_t layer) const {
 void WeaponBase::DetonateBall(const glm::vec3& detonatePos) {
     for (const OverlapHit& hit : WeaponLinks::OverlapSphere(detonatePos, _damageRange, ballMask())) {
         if (!hit.gameObject || hit.gameObject == &gameObject()) continue;
-        if (auto* ball = find<BallTarget>(hit.gameObject)) ball->Damage(*hit.gameObject, _ballDamage);
+        if (auto* ball = findOn<BallTarget>(hit.gameObject)) ball->Damage(*hit.gameObject, _ballDamage);
     }
 }
 

@@ -101,6 +101,26 @@ class WeaponBase : public wb::Component {
     void onDisable() override;
 
   protected:
+    /// How one area blast treats the targets its sphere finds (see BlastTargets).
+    struct AreaBlast {
+        float brush = 0.0f;       ///< radius carved from the terrain and the gas giant, world units
+        float shieldSize = 0.0f;  ///< size of the impact on a shield caught in the sphere
+        bool gasDebris = false;   ///< the gas giant throws debris
+        bool gasImpact = false;   ///< the gas giant paints impact marks
+    };
+    /// What BlastTargets did.
+    struct BlastResult {
+        bool absorbed = false;        ///< a shield took the whole blast (checkShield); nothing else was hit
+        bool removedTerrain = false;  ///< terrain or gas was removed
+    };
+    /// The area damage shared by every blast: queries the bodies within range of hitPos; with
+    /// checkShield the first shield among them takes the whole hit (an impact of size range) and
+    /// nothing else is touched; otherwise each one is routed by layer: terrain and the gas giant are
+    /// carved with the blast's brush (terrain with this weapon's debris and impact switches), shields
+    /// take an impact, power sources 10 hit points, debris a push of intensity over range. The shell
+    /// and the balls are left to the caller.
+    BlastResult BlastTargets(const glm::vec3& hitPos, float intensity, float range, bool checkShield,
+                             const AreaBlast& blast);
     /// Plays a one-shot clip through the game controller at a pitch near the slow-motion pitch.
     void PlaySound(const std::shared_ptr<const wb::AudioClip>& clip) const;
 

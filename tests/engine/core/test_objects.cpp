@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "tests/support/FrameStep.h"
 
 using namespace wb;
 
@@ -54,15 +55,7 @@ TEST_F(CoreFixture, HooksRunInFrameOrder) {
     g.addComponent<Recorder>();
     EXPECT_EQ(log, (std::vector<std::string>{"r.awake", "r.enable"}));
     log.clear();
-    Time::beginFrame(1.0f / 60.0f);
-    while (Time::beginFixedStep()) {
-        scene.fixedStep();
-        Time::endFixedStep();
-    }
-    scene.update();
-    scene.runRoutines();
-    scene.lateUpdate();
-    scene.endOfFrame();
+    wbtest::stepFrame(scene, 1.0f / 60.0f);
     EXPECT_EQ(log, (std::vector<std::string>{"r.start", "r.fixed", "r.update", "r.late"}));
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/effects/EffectsSystem.h"
+#include "tests/support/FrameStep.h"
 
 namespace wb::test {
 
@@ -22,15 +23,7 @@ struct EffectsScene {
     /// Runs n frames of dt real seconds each, in the main loop's order.
     void frames(int n, float dt = 1.0f / 60.0f) {
         for (int i = 0; i < n; ++i) {
-            Time::beginFrame(dt);
-            while (Time::beginFixedStep()) {
-                scene.fixedStep();
-                Time::endFixedStep();
-            }
-            scene.update();
-            scene.runRoutines();
-            scene.lateUpdate();
-            scene.endOfFrame();
+            wbtest::stepFrame(scene, dt);
         }
     }
 };

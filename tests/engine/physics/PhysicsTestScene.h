@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "tests/support/FrameStep.h"
 
 namespace wb::test {
 
@@ -26,15 +27,7 @@ struct PhysicsScene {
     /// Runs frames of one fixed step each, with the full frame order and end-of-frame destruction.
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
-            Time::beginFrame(0.02f);
-            while (Time::beginFixedStep()) {
-                scene.fixedStep();
-                Time::endFixedStep();
-            }
-            scene.update();
-            scene.runRoutines();
-            scene.lateUpdate();
-            scene.endOfFrame();
+            wbtest::stepFrame(scene, 0.02f);
         }
     }
 };

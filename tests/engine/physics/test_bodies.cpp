@@ -200,3 +200,41 @@ TEST(PhysicsBodies, TheSameScenarioGivesTheSameResult) {
     };
     EXPECT_EQ(run(), run());
 }
+
+TEST(PhysicsBodies, ABodyAddedOverPlacedCollidersTakesThemInAndTheNearestBodyWins) {
+    PhysicsScene s;
+    s.world.setGravity({0, 0, 0});
+    GameObject& cart = s.scene.createObject("cart");
+    GameObject& crate = s.scene.createObject("crate", &cart.transform());
+    crate.transform().setLocalPosition({0, 0, 3});
+    auto& box = crate.addComponent<BoxCollider>();
+    GameObject& wall = s.scene.createObject("wall");
+    wall.transform().setPosition({10, 0, 0});
+    auto& wallBox = wall.addComponent<BoxCollider>();
+    RaycastHit hit;
+    ASSERT_TRUE(s.world.raycast({0, 5, 3}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, &box);
+    EXPECT_EQ(hit.rigidbody, nullptr) << "placed as static geometry first";
+
+    // A body on the parent takes the child's collider in; the unrelated wall stays static.
+    auto& cartBody = cart.addComponent<Rigidbody>();
+    ASSERT_TRUE(s.world.raycast({0, 5, 3}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.rigidbody, &cartBody);
+    ASSERT_EQ(cartBody.shapeColliders().size(), 1u) << "the crate's box is part of the cart's body";
+    EXPECT_EQ(cartBody.shapeColliders()[0], &box);
+    ASSERT_TRUE(s.world.raycast({10, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, &wallBox);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+
+    // A body on the child itself is nearer and wins; once it goes, the parent's body has it again.
+    auto& crateBody = crate.addComponent<Rigidbody>();
+    ASSERT_TRUE(s.world.raycast({0, 5, 3}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.rigidbody, &crateBody);
+    EXPECT_TRUE(cartBody.shapeColliders().empty());
+    ASSERT_EQ(crateBody.shapeColliders().size(), 1u);
+    s.scene.destroy(crateBody);
+    s.frames(1);
+    ASSERT_TRUE(s.world.raycast({0, 5, 3}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.rigidbody, &cartBody);
+    EXPECT_EQ(cartBody.shapeColliders().size(), 1u);
+}

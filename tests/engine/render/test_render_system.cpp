@@ -15,6 +15,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshShapes.h"
+#include "engine/render/RenderStats.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Shader.h"
 #include "tests/engine/render/RenderTestSupport.h"
@@ -294,4 +295,50 @@ TEST(CameraTest, ScreenPointsUseATopLeftOriginAndRoundTrip) {
     }
     EXPECT_FLOAT_EQ(t.camera->aspect(), 2.0f);
     EXPECT_EQ(Camera::main(), t.camera);
+}
+
+TEST(RenderSystemTest, ChangedColoursAloneUploadOnlyTheirVerticesAndDrawTheSamePixels) {
+    // A sphere whose colours change in place (a shell being scorched) against one rebuilt from scratch
+    // with the same colours, drawn in its place: every frame must be the same.
+    TestScene t;
+    auto painted = MeshShapes::icosphere(1.2f, 3);
+    const std::size_t n = painted->vertices().size();
+    std::vector<glm::vec4> colours(n, glm::vec4(0.2f, 0.4f, 0.9f, 1.0f));
+    painted->setColors(colours);
+    auto& renderer = t.add(painted, unlit());
+    t.frame();
+
+    const std::size_t stride = 12 * sizeof(float);
+    for (int round = 0; round < 3; ++round) {
+        // A patch of neighbouring vertices scorched, then a second patch further on before the next draw.
+        const std::size_t lo = n / 4 + 37 * round, hi = lo + 40;
+        for (std::size_t i = lo; i < hi; ++i)
+            colours[i] = glm::vec4(1.0f, 0.3f * round, 0.1f, 1.0f);
+        painted->setColors(colours);
+        colours[hi + 100] = glm::vec4(0.0f, 1.0f, 0.0f, 1.0f);
+        painted->setColors(colours);
+
+        const RenderCounts before = RenderStats::snapshot();
+        painted->upload();
+        const std::int64_t sent = RenderStats::snapshot().uploadedBytes - before.uploadedBytes;
+        EXPECT_EQ(sent, static_cast<std::int64_t>((hi + 101 - lo) * stride)) << "round " << round;
+        const PixelImage partial = t.frame();
+
+        auto rebuilt = MeshShapes::icosphere(1.2f, 3);
+        rebuilt->setColors(colours);
+        renderer.setMesh(rebuilt);
+        const PixelImage full = t.frame();
+        renderer.setMesh(painted);
+        EXPECT_EQ(partial.rgba, full.rgba) << "round " << round;
+        int coloured = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                coloured += partial.pixel(x, y)[0] > 0;
+        EXPECT_GT(coloured, 1000);
+    }
+    // Unchanged colours send nothing.
+    const int uploads = painted->uploadCount();
+    painted->setColors(colours);
+    painted->upload();
+    EXPECT_EQ(painted->uploadCount(), uploads);
 }

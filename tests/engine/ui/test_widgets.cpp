@@ -118,6 +118,17 @@ TEST_F(Ui, OverInterfaceTestIsRightOnTheEdges) {
     drag({800, 800});
     EXPECT_TRUE(EventSystem::isPointerOverUI());
     release({800, 800});
+    EXPECT_TRUE(EventSystem::isPointerOverUI())
+        << "its release is still the interface's, not a tap on the world";
+    Input::newFrame();
+    frame();
+    EXPECT_FALSE(EventSystem::isPointerOverUI());
+
+    // Something shrunk to nothing is not there for the pointer, not even at the point it shrank to.
+    widget("closed", {500, 500}, {0, 0});
+    Input::newFrame();
+    Input::mouseMove({500, 500});
+    frame();
     EXPECT_FALSE(EventSystem::isPointerOverUI());
 }
 

@@ -20,6 +20,7 @@ class GraphicsTest : public ::testing::Test {
     }
     void TearDown() override {
         Graphics::shaderLevelSource = nullptr;
+        Graphics::rendererNameSource = nullptr;
         wb::Prefs::useMemory();
     }
     Graphics& start(int shaderLevel) {
@@ -104,4 +105,41 @@ TEST_F(GraphicsTest, TheMenuButtonWrapsAtItsPipCountAndCopiesTheOverride) {
     Graphics::_graphicsLevel = 1;
     g.StepGraphicsLevel(2);
     EXPECT_EQ(Graphics::_graphicsLevel, 0) << "a two-pip screen wraps after level 1";
+}
+
+TEST_F(GraphicsTest, ASoftwareRendererStartsAtTheLowestLevelUnlessThePlayerChoseOne) {
+    EXPECT_TRUE(Graphics::IsSoftwareRenderer("llvmpipe (LLVM 15.0.6, 256 bits)"));
+    EXPECT_TRUE(Graphics::IsSoftwareRenderer("Google SwiftShader"));
+    EXPECT_FALSE(Graphics::IsSoftwareRenderer("Mali-G78"));
+    EXPECT_FALSE(Graphics::IsSoftwareRenderer(""));
+
+    Graphics::rendererNameSource = [] { return std::string("llvmpipe (LLVM 15.0.6, 256 bits)"); };
+    wb::Prefs::setInt("Resolution", 2);  // stored by an earlier start, not chosen
+    start(35);
+    EXPECT_EQ(Graphics::_graphicsLevel, 0);
+    EXPECT_EQ(wb::Prefs::getInt("Resolution", -1), 0);
+
+    // The player steps the level from the menu: that choice is kept on the next start.
+    Graphics& g = *scene.findObjectsOfType<Graphics>().front();
+    g.StepGraphicsLevel(4);
+    EXPECT_EQ(Graphics::_graphicsLevel, 1);
+    wb::Scene next("next");
+    next.createObject("Persistent").addComponent<Graphics>();
+    EXPECT_EQ(Graphics::_graphicsLevel, 1);
+
+    // A hardware renderer keeps the stored level.
+    wb::Prefs::useMemory();
+    wb::Prefs::setInt("Resolution", 3);
+    Graphics::rendererNameSource = [] { return std::string("Mali-G78"); };
+    wb::Scene third("third");
+    third.createObject("Persistent").addComponent<Graphics>();
+    EXPECT_EQ(Graphics::_graphicsLevel, 3);
+}
+
+TEST_F(GraphicsTest, TheStarfieldIsBuiltAtTheSizeTheLevelDraws) {
+    const int expected[] = {512, 512, 768, 1024, 1024};
+    for (int level = 0; level < 5; ++level) {
+        Graphics::_graphicsLevel = level;
+        EXPECT_EQ(Graphics::StarfieldFaceSize(), expected[level]) << "level " << level;
+    }
 }

@@ -12,6 +12,7 @@
 #include "game/planet/Planet.h"
 #include "game/planet/PlanetController.h"
 #include "game/planet/RingSpawner.h"
+#include "tests/support/FakeShell.h"
 
 using PlanetType = PlanetObject::PlanetType;
 
@@ -20,24 +21,7 @@ namespace {
 constexpr int kBodyLayer = 10;
 constexpr std::uint32_t kBodyMask = 1u << kBodyLayer;
 
-struct FakeShell : PlanetShell {
-    int setChunks = 0, customResets = 0, wipes = 0, apocalypseFades = 0;
-    bool clouds = false;
-    void SetChunk(std::shared_ptr<wb::Mesh>, std::shared_ptr<wb::Material>, const PlanetObject&) override {
-        ++setChunks;
-    }
-    void SetChunkCustomReset() override { ++customResets; }
-    void ResetKilledPopCount() override { _killedPopulation = 0; }
-    void SetClouds(bool state) override { clouds = state; }
-    void ApolcaypseEvent() override {
-        ++apocalypseFades;
-        _killedPopulation += _population;
-        _population = 0;
-    }
-    void WipePopulation() override { ++wipes; }
-    std::int32_t GetClosestPop(const glm::vec3& p) override { return p.x > 0 ? 7 : 3; }
-    float GetPopValue(std::int32_t i) override { return i * 0.1f; }
-};
+using wbtest::FakeShell;
 
 struct FakeWorld : VoxelWorld {
     std::vector<std::string> built;
@@ -172,6 +156,8 @@ class PlanetControllerTest : public ::testing::Test {
             gcObj.addComponent<GameController>()._bodyMask = kBodyMask;
             auto& shellObj = scene.createObject("Shell");
             shell = &shellObj.addComponent<FakeShell>();
+            shell->closestPop = [](const glm::vec3& p) { return p.x > 0 ? 7 : 3; };
+            shell->popValue = [](std::int32_t i) { return static_cast<float>(i) * 0.1f; };
             creatorComp = &shellObj.addComponent<FakeCreator>();
             world = &scene.createObject("World").addComponent<FakeWorld>();
             gas = &scene.createObject("Gas").addComponent<FakeGas>();

@@ -42,9 +42,9 @@ TEST(BodyTest, CreationTakesNameMassVelocityAndSpin) {
     Body& b = w.body({.mass = 1234.0f,
                       .position = {5, 0, 0},
                       .velocity = {1, 0, 2},
-                      .extra = [](wb::GameObject&, Body& b) {
-                          b.bodyName = "Cinder";
-                          b._planetRotation = 0.5f;
+                      .extra = [](wb::GameObject&, Body& made) {
+                          made.bodyName = "Cinder";
+                          made._planetRotation = 0.5f;
                       }});
     EXPECT_EQ(b.gameObject().name(), "Cinder");
     EXPECT_EQ(b.mass, 1234.0f);
@@ -53,7 +53,7 @@ TEST(BodyTest, CreationTakesNameMassVelocityAndSpin) {
     EXPECT_NEAR(b.Rigidbody()->angularVelocity().y, -0.5f, 1e-6f);
     // A black hole keeps its object's name.
     Body& hole =
-        w.body({.type = BT::Blackhole, .extra = [](wb::GameObject&, Body& b) { b.bodyName = "Hole"; }});
+        w.body({.type = BT::Blackhole, .extra = [](wb::GameObject&, Body& made) { made.bodyName = "Hole"; }});
     EXPECT_EQ(hole.gameObject().name(), "Body");
     // The mass is read once: a heavier physics body later does not change the pull.
     b.Rigidbody()->setMass(9999.0f);

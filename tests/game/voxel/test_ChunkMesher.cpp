@@ -1,10 +1,11 @@
 // The shared mesher on the gas giant's 31^3 grid (long rows take their cube configurations straight from
 // the row bits, vertex indices run past 16 bits in the weld table) against a plain marching-cubes
-// reference: every cube in order, each crossing interpolated where it is met and welded by slot. Same
-// vertices, indices and creating cubes, bit for bit, on random fields with iso values, a sphere, and a
-// field with dead samples.
+// reference: every cube in order, each crossing interpolated where it is met and welded by slot, its normal
+// the density's gradient there, triangles of zero area dropped. Same vertices, normals, indices and
+// creating cubes, bit for bit, on random fields with iso values, a sphere, and a field with dead samples.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -26,9 +27,36 @@ int index(const glm::ivec3& p) {
 
 struct Plain {
     std::vector<glm::vec3> vertices;
+    std::vector<glm::vec3> normals;
     std::vector<std::uint32_t> indices;
     std::vector<std::uint32_t> cubes;
 };
+
+// The density's gradient at a sample: central differences, one-sided on the grid's faces.
+glm::vec3 gradientAt(const std::vector<float>& density, const glm::ivec3& p) {
+    glm::vec3 g;
+    for (int a = 0; a < 3; ++a) {
+        glm::ivec3 up = p, down = p;
+        up[a] += 1;
+        down[a] -= 1;
+        const auto at = [&](const glm::ivec3& q) { return density[static_cast<std::size_t>(index(q))]; };
+        if (p[a] == 0) {
+            g[a] = at(up) - at(p);
+        } else if (p[a] == kN - 1) {
+            g[a] = at(p) - at(down);
+        } else {
+            g[a] = (at(up) - at(down)) * 0.5f;
+        }
+    }
+    return g;
+}
+
+glm::vec3 unitOrUp(const glm::vec3& g) {
+    const float length = std::sqrt(g.x * g.x + g.y * g.y + g.z * g.z);
+    if (!(length > 1e-20f) || !(length < 3.0e38f)) return glm::vec3(0.0f, 1.0f, 0.0f);
+    const float inverse = 1.0f / length;
+    return glm::vec3(g.x * inverse, g.y * inverse, g.z * inverse);
+}
 
 Plain plainMesh(const std::vector<float>& density, const std::vector<std::uint8_t>& alive,
                 const glm::vec3& offset) {
@@ -47,6 +75,7 @@ Plain plainMesh(const std::vector<float>& density, const std::vector<std::uint8_
                         density[static_cast<std::size_t>(index(position + LookupTables::CornerTable[i]))];
                     if (cube[i] > 0.5f) configuration |= 1 << i;
                 }
+                std::vector<std::uint32_t> corners;
                 for (int edge : LookupTables::TriangleTable[configuration]) {
                     const int a = LookupTables::EdgeIndexes[edge][0], b = LookupTables::EdgeIndexes[edge][1];
                     const glm::ivec3 ca = position + LookupTables::CornerTable[a];
@@ -55,20 +84,34 @@ Plain plainMesh(const std::vector<float>& density, const std::vector<std::uint8_
                     const float t = cube[a] == cube[b] ? 0.5f : (0.5f - cube[a]) / (cube[b] - cube[a]);
                     const glm::vec3 vertex = p + (q - p) * t + offset;
                     int slot;
+                    glm::vec3 gradient;
                     if (vertex == p + offset) {
                         slot = 3 * count + index(ca);
+                        gradient = gradientAt(density, ca);
                     } else if (vertex == q + offset) {
                         slot = 3 * count + index(cb);
+                        gradient = gradientAt(density, cb);
                     } else {
                         slot = 3 * index(ca) + (cb.x != ca.x ? 0 : (cb.y != ca.y ? 1 : 2));
+                        const glm::vec3 ga = gradientAt(density, ca), gb = gradientAt(density, cb);
+                        gradient = ga + (gb - ga) * t;
                     }
                     auto found = weld.find(slot);
                     if (found == weld.end()) {
                         found = weld.emplace(slot, static_cast<std::uint32_t>(out.vertices.size())).first;
                         out.vertices.push_back(vertex);
+                        out.normals.push_back(unitOrUp(gradient));
                         out.cubes.push_back(static_cast<std::uint32_t>(index(position)));
                     }
-                    out.indices.push_back(found->second);
+                    corners.push_back(found->second);
+                }
+                for (std::size_t k = 0; k + 2 < corners.size(); k += 3) {
+                    const std::uint32_t a = corners[k], b = corners[k + 1], d = corners[k + 2];
+                    if (a == b || b == d || a == d) continue;  // collapsed by welding
+                    const glm::vec3 u = out.vertices[b] - out.vertices[a],
+                                    w = out.vertices[d] - out.vertices[a];
+                    if (glm::cross(u, w) == glm::vec3(0.0f)) continue;  // in a line
+                    out.indices.insert(out.indices.end(), {a, b, d});
                 }
             }
     return out;
@@ -85,6 +128,7 @@ void expectSame(Mesher& mesher, const std::vector<float>& density, const std::ve
             << what << " vertex " << v;
         ASSERT_EQ(mesher.vertexCubes()[v], plain.cubes[static_cast<std::size_t>(v)])
             << what << " vertex " << v;
+        ASSERT_EQ(mesher.normals()[v], plain.normals[static_cast<std::size_t>(v)]) << what << " normal " << v;
     }
     for (int i = 0; i < mesher.indexCount(); ++i)
         ASSERT_EQ(mesher.indices()[i], plain.indices[static_cast<std::size_t>(i)]) << what << " index " << i;

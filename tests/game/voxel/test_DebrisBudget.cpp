@@ -23,6 +23,7 @@
 #include "game/voxel/VoxelInterfaces.h"
 #include "game/voxel/WorldGenerator.h"
 #include "tests/game/voxel/VoxelTestSupport.h"
+#include "tests/support/FrameStep.h"
 
 namespace {
 
@@ -39,15 +40,7 @@ struct DebrisWorld : voxeltest::VoxelScene {
 
     void frames(int n, float dt = 0.02f) {
         for (int i = 0; i < n; ++i) {
-            wb::Time::beginFrame(dt);
-            while (wb::Time::beginFixedStep()) {
-                scene.fixedStep();
-                wb::Time::endFixedStep();
-            }
-            scene.update();
-            scene.runRoutines();
-            scene.lateUpdate();
-            scene.endOfFrame();
+            wbtest::stepFrame(scene, dt);
         }
     }
 

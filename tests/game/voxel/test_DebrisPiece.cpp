@@ -27,6 +27,7 @@
 #include "game/voxel/PlanetPull.h"
 #include "game/voxel/VoxelInterfaces.h"
 #include "game/weapons/WeaponInterfaces.h"
+#include "tests/support/FrameStep.h"
 
 namespace {
 
@@ -53,15 +54,7 @@ struct DebrisScene {
 
     void frames(int n, float dt = 0.02f) {
         for (int i = 0; i < n; ++i) {
-            wb::Time::beginFrame(dt);
-            while (wb::Time::beginFixedStep()) {
-                scene.fixedStep();
-                wb::Time::endFixedStep();
-            }
-            scene.update();
-            scene.runRoutines();
-            scene.lateUpdate();
-            scene.endOfFrame();
+            wbtest::stepFrame(scene, dt);
         }
     }
 

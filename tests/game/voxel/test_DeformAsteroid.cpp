@@ -22,6 +22,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshShapes.h"
 #include "game/voxel/DeformAsteroid.h"
+#include "tests/support/FrameStep.h"
 
 namespace {
 
@@ -57,15 +58,7 @@ struct RockScene {
 
     void frames(int n, float dt = 0.02f) {
         for (int i = 0; i < n; ++i) {
-            wb::Time::beginFrame(dt);
-            while (wb::Time::beginFixedStep()) {
-                scene.fixedStep();
-                wb::Time::endFixedStep();
-            }
-            scene.update();
-            scene.runRoutines();
-            scene.lateUpdate();
-            scene.endOfFrame();
+            wbtest::stepFrame(scene, dt);
         }
     }
 };

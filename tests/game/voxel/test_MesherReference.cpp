@@ -1,8 +1,9 @@
 // The chunk mesher against a straightforward marching-cubes reference: every cube visited in order, the
 // eight corners copied, each crossing interpolated where it is met and welded by slot, the temperature read
-// per new vertex. Both must give the same vertices, triangles, temperatures, colours and normals, bit for
-// bit, on random fields (values exactly on the iso level included), on uniform and nearly uniform fields,
-// on all six planet shapes, at awkward chunk positions, and with glow slots painted.
+// per new vertex, the normal taken from the density's gradient there, triangles with a repeated index
+// dropped. Both must give the same vertices, triangles, temperatures, colours and normals, bit for bit, on
+// random fields (values exactly on the iso level included), on uniform and nearly uniform fields, on all six
+// planet shapes, at awkward chunk positions, and with glow slots painted.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -35,7 +36,33 @@ struct ReferenceMesh {
     std::vector<glm::vec3> vertices;
     std::vector<std::uint32_t> triangles;
     std::vector<float> temperatures;
+    std::vector<glm::vec3> normals;
 };
+
+// The density's gradient at a sample: central differences, one-sided on the chunk's faces.
+glm::vec3 gradientAt(const VoxelChunk& c, const glm::ivec3& p) {
+    glm::vec3 g;
+    for (int a = 0; a < 3; ++a) {
+        glm::ivec3 up = p, down = p;
+        up[a] += 1;
+        down[a] -= 1;
+        if (p[a] == 0) {
+            g[a] = c._density[sampleIndex(up)] - c._density[sampleIndex(p)];
+        } else if (p[a] == kN - 1) {
+            g[a] = c._density[sampleIndex(p)] - c._density[sampleIndex(down)];
+        } else {
+            g[a] = (c._density[sampleIndex(up)] - c._density[sampleIndex(down)]) * 0.5f;
+        }
+    }
+    return g;
+}
+
+glm::vec3 unitOrUp(const glm::vec3& g) {
+    const float length = std::sqrt(g.x * g.x + g.y * g.y + g.z * g.z);
+    if (!(length > 1e-20f) || !(length < 3.0e38f)) return glm::vec3(0.0f, 1.0f, 0.0f);
+    const float inverse = 1.0f / length;
+    return glm::vec3(g.x * inverse, g.y * inverse, g.z * inverse);
+}
 
 // The plain algorithm, written for clarity rather than speed.
 ReferenceMesh referenceMesh(const VoxelChunk& c, const WorldGenerator* gen) {
@@ -56,6 +83,7 @@ ReferenceMesh referenceMesh(const VoxelChunk& c, const WorldGenerator* gen) {
                     cube[i] = c._density[sampleIndex(position + LookupTables::CornerTable[i])];
                     if (cube[i] > 0.5f) configuration |= 1 << i;
                 }
+                std::vector<std::uint32_t> corners;
                 for (int edge : LookupTables::TriangleTable[configuration]) {
                     const int a = LookupTables::EdgeIndexes[edge][0];
                     const int b = LookupTables::EdgeIndexes[edge][1];
@@ -67,13 +95,18 @@ ReferenceMesh referenceMesh(const VoxelChunk& c, const WorldGenerator* gen) {
                                                        : (c._terrainSurface - cube[a]) / (cube[b] - cube[a]);
                     const glm::vec3 vertex = p + (q - p) * t + c._chunkCentre;
                     int slot;
+                    glm::vec3 gradient;
                     if (vertex == p + c._chunkCentre) {
                         slot = 3 * kCount + sampleIndex(ca);
+                        gradient = gradientAt(c, ca);
                     } else if (vertex == q + c._chunkCentre) {
                         slot = 3 * kCount + sampleIndex(cb);
+                        gradient = gradientAt(c, cb);
                     } else {
                         const int axis = cb.x != ca.x ? 0 : (cb.y != ca.y ? 1 : 2);
                         slot = 3 * sampleIndex(ca) + axis;
+                        const glm::vec3 ga = gradientAt(c, ca), gb = gradientAt(c, cb);
+                        gradient = ga + (gb - ga) * t;
                     }
                     auto found = weld.find(slot);
                     if (found == weld.end()) {
@@ -81,8 +114,17 @@ ReferenceMesh referenceMesh(const VoxelChunk& c, const WorldGenerator* gen) {
                         found = weld.emplace(slot, static_cast<std::uint32_t>(out.vertices.size())).first;
                         out.vertices.push_back(vertex);
                         out.temperatures.push_back(blue);
+                        out.normals.push_back(unitOrUp(gradient));
                     }
-                    out.triangles.push_back(found->second);
+                    corners.push_back(found->second);
+                }
+                for (std::size_t k = 0; k + 2 < corners.size(); k += 3) {
+                    const std::uint32_t a = corners[k], b = corners[k + 1], d = corners[k + 2];
+                    if (a == b || b == d || a == d) continue;  // collapsed by welding
+                    const glm::vec3 u = out.vertices[b] - out.vertices[a],
+                                    w = out.vertices[d] - out.vertices[a];
+                    if (glm::cross(u, w) == glm::vec3(0.0f)) continue;  // in a line
+                    out.triangles.insert(out.triangles.end(), {a, b, d});
                 }
             }
     return out;
@@ -109,24 +151,6 @@ std::vector<glm::vec4> referenceColours(const VoxelChunk& c, const ReferenceMesh
     return colours;
 }
 
-std::vector<glm::vec3> referenceNormals(const ReferenceMesh& m) {
-    std::vector<glm::vec3> normals(m.vertices.size(), glm::vec3(0.0f));
-    for (std::size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
-        const glm::vec3& a = m.vertices[m.triangles[t]];
-        const glm::vec3& b = m.vertices[m.triangles[t + 1]];
-        const glm::vec3& c = m.vertices[m.triangles[t + 2]];
-        const glm::vec3 n = glm::cross(b - a, c - a);
-        normals[m.triangles[t]] += n;
-        normals[m.triangles[t + 1]] += n;
-        normals[m.triangles[t + 2]] += n;
-    }
-    for (auto& n : normals) {
-        const float len = glm::length(n);
-        n = len > 1e-20f ? n / len : glm::vec3(0.0f, 1.0f, 0.0f);
-    }
-    return normals;
-}
-
 template <typename T>
 bool sameBits(const std::vector<T>& a, const std::vector<T>& b) {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
@@ -149,9 +173,21 @@ void expectSameAsReference(VoxelChunk& c, const WorldGenerator* gen, const std::
     EXPECT_TRUE(sameBits(c._mesh->vertices(), ref.vertices)) << what;
     EXPECT_EQ(c._mesh->triangles(0), ref.triangles) << what;
     EXPECT_TRUE(sameBits(c._mesh->colors(), colours)) << what;
-    const std::vector<glm::vec3> normals = referenceNormals(ref);
-    EXPECT_TRUE(sameBits(c._mesh->normals(), normals)) << what;
-    EXPECT_TRUE(sameBits(c._normals, normals)) << what;
+    EXPECT_TRUE(sameBits(c._mesh->normals(), ref.normals)) << what;
+    EXPECT_TRUE(sameBits(c._normals, ref.normals)) << what;
+    // Nothing of zero area is left, and the normals face the way the triangles do (out of the solid).
+    int facing = 0;
+    for (std::size_t t = 0; t + 2 < c._triangles.size(); t += 3) {
+        const glm::vec3 &a = c._vertices[c._triangles[t]], &b = c._vertices[c._triangles[t + 1]],
+                        &d = c._vertices[c._triangles[t + 2]];
+        const glm::vec3 face = glm::cross(b - a, d - a);
+        if (!std::isfinite(face.x + face.y + face.z)) continue;
+        EXPECT_NE(glm::length(face), 0.0f) << what << " triangle " << t / 3;
+        const glm::vec3 n =
+            c._normals[c._triangles[t]] + c._normals[c._triangles[t + 1]] + c._normals[c._triangles[t + 2]];
+        facing += glm::dot(face, n) > 0.0f ? 1 : -1;
+    }
+    EXPECT_GE(facing, 0) << what;
 }
 
 // Fills the chunk from `pick` and marks every sample alive unless `deadShare` > 0.

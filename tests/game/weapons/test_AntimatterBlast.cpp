@@ -25,8 +25,8 @@ TEST(AntimatterBlastTest, AnUnshieldedBlastSendsItsShockwaveAcrossTheShellOnce) 
     ASSERT_TRUE(torpedo._destroyed);
     ASSERT_EQ(s.shell->hits.size(), 1u);
     EXPECT_TRUE(s.shell->hits[0].shockwave) << "the impact's own small shockwave";
-    EXPECT_FLOAT_EQ(s.shell->hits[0].intensity, intensity);
-    EXPECT_FLOAT_EQ(s.shell->hits[0].range, range / 3.0f);
+    EXPECT_FLOAT_EQ(s.shell->hits[0].intensity(), intensity);
+    EXPECT_FLOAT_EQ(s.shell->hits[0].range(), range / 3.0f);
     const glm::vec3 stuck = torpedo.transform().position();
 
     s.frames(400);  // 8.0 s: still counting down
@@ -35,10 +35,10 @@ TEST(AntimatterBlastTest, AnUnshieldedBlastSendsItsShockwaveAcrossTheShellOnce) 
     s.frames(25);  // past 8.25 s
     EXPECT_FALSE(ref) << "gone after its blast";
     ASSERT_EQ(s.shell->hits.size(), 2u) << "the blast reaches the shell exactly once";
-    const ShellHit& blast = s.shell->hits[1];
+    const wbtest::FakeShell::Hit& blast = s.shell->hits[1];
     EXPECT_TRUE(blast.shockwave) << "as a spreading shockwave, not a direct hit";
-    EXPECT_FLOAT_EQ(blast.intensity, 10.0f);
-    EXPECT_FLOAT_EQ(blast.range, 7.0f);
+    EXPECT_FLOAT_EQ(blast.intensity(), 10.0f);
+    EXPECT_FLOAT_EQ(blast.range(), 7.0f);
     EXPECT_EQ(blast.pos, stuck);
     EXPECT_EQ(s.count("AntimatterExplosion"), 1);
 }

@@ -25,22 +25,15 @@
 #include "game/weapons/BeamTemplates.h"
 #include "game/weapons/WeaponController.h"
 #include "game/weapons/WeaponInterfaces.h"
+#include "tests/support/FakeShell.h"
 
 namespace beamtest {
 
 /// Every call a target received, in order, as readable text.
 inline std::vector<std::string> calls;
 
-inline std::string v3(const glm::vec3& v) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "(%g,%g,%g)", v.x, v.y, v.z);
-    return buf;
-}
-inline std::string num(float f) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", f);
-    return buf;
-}
+using wbtest::num;
+using wbtest::v3;
 
 struct Shield : wb::Component, ShieldTarget {
     void ShieldImpact(const glm::vec3& pos, float size) override {
@@ -88,23 +81,9 @@ struct Gas : GasGiantBody, GasGiantTarget, GasGiantGaussTarget {
         return true;
     }
 };
-/// A surface shell that records the damage it takes.
-struct Shell : PlanetShell, EarthShellTarget {
-    void SetChunk(std::shared_ptr<wb::Mesh>, std::shared_ptr<wb::Material>, const PlanetObject&) override {}
-    void SetChunkCustomReset() override {}
-    void ResetKilledPopCount() override {}
-    void SetClouds(bool) override {}
-    void ApolcaypseEvent() override {}
-    void WipePopulation() override {}
-    std::int32_t GetClosestPop(const glm::vec3&) override { return 0; }
-    float GetPopValue(std::int32_t) override { return 0.0f; }
-    void NewShockwave(float speed, float range, const glm::vec3& pos) override {
-        calls.push_back("shockwave " + num(speed) + " " + num(range) + " " + v3(pos));
-    }
-    void ApplyDamage(float amount, float range, const glm::vec3& pos, bool hold) override {
-        calls.push_back("earth " + num(amount) + " " + num(range) + " " + v3(pos) + " " +
-                        std::to_string(hold));
-    }
+/// The shared fake shell, writing its damage into calls.
+struct Shell : wbtest::FakeShell {
+    Shell() { log = &calls; }
 };
 
 /// One sphere query the area damage made.

@@ -116,8 +116,8 @@ TEST(MissilesTest, MissileThatMissesDivesOnToTheCentreAndBlastsThroughThePooler)
     EXPECT_EQ(Nuke::AliveMissiles, 0);
     ASSERT_EQ(s.shell->hits.size(), 1u);
     EXPECT_FALSE(s.shell->hits[0].shockwave);
-    EXPECT_FLOAT_EQ(s.shell->hits[0].intensity, missile->_damageIntensity * 0.5f);
-    EXPECT_NEAR(s.shell->hits[0].range, missile->_damageRange * 3.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(s.shell->hits[0].intensity(), missile->_damageIntensity * 0.5f);
+    EXPECT_NEAR(s.shell->hits[0].range(), missile->_damageRange * 3.0f, 1e-5f);
     EXPECT_LT(glm::length(s.shell->hits[0].pos), 6.0f);
     ASSERT_TRUE(ParticlePooler::Control);
     EXPECT_EQ(ParticlePooler::Control->missileBlastsCount, 1);

@@ -101,8 +101,8 @@ TEST(ProjectilesTest, AsteroidSizeSpeedAndDamageFollowTheSettingsAndItBurstsOnce
     EXPECT_FALSE(ref);
     ASSERT_EQ(s.shell->hits.size(), 1u);  // one burst however many contacts the step reported
     EXPECT_TRUE(s.shell->hits[0].shockwave);
-    EXPECT_NEAR(s.shell->hits[0].intensity, 0.2f, 1e-5f);
-    EXPECT_NEAR(s.shell->hits[0].range, 4.0f, 1e-5f);
+    EXPECT_NEAR(s.shell->hits[0].intensity(), 0.2f, 1e-5f);
+    EXPECT_NEAR(s.shell->hits[0].range(), 4.0f, 1e-5f);
     EXPECT_EQ(s.count("AsteroidExplosion"), 1);
     // The trail was left behind to fade, no longer a part of the rock.
     ASSERT_TRUE(trail);
@@ -136,8 +136,8 @@ TEST(ProjectilesTest, LaserBoltBurstsWithAreaDamageOnContactButWithoutWhenItStal
         EXPECT_FALSE(ref);
         ASSERT_EQ(s.shell->hits.size(), 1u);
         EXPECT_TRUE(s.shell->hits[0].shockwave);
-        EXPECT_NEAR(s.shell->hits[0].intensity, 1.5f, 1e-5f);
-        EXPECT_NEAR(s.shell->hits[0].range, 2.0f, 1e-5f);
+        EXPECT_NEAR(s.shell->hits[0].intensity(), 1.5f, 1e-5f);
+        EXPECT_NEAR(s.shell->hits[0].range(), 2.0f, 1e-5f);
         EXPECT_EQ(s.count("BoltExplosion"), 1);
     }
     {
@@ -263,8 +263,8 @@ TEST(ProjectilesTest, RailgunShellDamagesAtTheContactPointAndGoesBackToItsPool) 
     EXPECT_FALSE(shell->gameObject().activeInHierarchy());
     ASSERT_EQ(s.shell->hits.size(), 1u);
     EXPECT_FALSE(s.shell->hits[0].shockwave);
-    EXPECT_FLOAT_EQ(s.shell->hits[0].intensity, shell->_damageIntensity * 0.5f);
-    EXPECT_NEAR(s.shell->hits[0].range, shell->_damageRange * 1.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(s.shell->hits[0].intensity(), shell->_damageIntensity * 0.5f);
+    EXPECT_NEAR(s.shell->hits[0].range(), shell->_damageRange * 1.5f, 1e-5f);
     EXPECT_NEAR(glm::length(s.shell->hits[0].pos), 8.0f, 0.2f);  // on the planet's surface
     ASSERT_TRUE(gun._particles);
     EXPECT_LT(glm::length(gun._particles->transform().position() - s.shell->hits[0].pos), 1e-4f);
@@ -341,8 +341,8 @@ TEST(ProjectilesTest, MeteorStrikeDamagesAndReturnsAndOneFlungOutwardReturnsToo)
     ASSERT_TRUE(m->_destroyed);
     ASSERT_EQ(s.shell->hits.size(), 1u);
     EXPECT_FALSE(s.shell->hits[0].shockwave);
-    EXPECT_NEAR(s.shell->hits[0].intensity, 0.5f, 1e-5f);
-    EXPECT_NEAR(s.shell->hits[0].range, 3.0f, 1e-5f);
+    EXPECT_NEAR(s.shell->hits[0].intensity(), 0.5f, 1e-5f);
+    EXPECT_NEAR(s.shell->hits[0].range(), 3.0f, 1e-5f);
     EXPECT_TRUE(spawner._particles->isPlaying());
     // The struck rock hides at once and goes back to its pool once its tail has faded.
     EXPECT_FALSE(m->gameObject().getComponent<wb::MeshRenderer>()->enabled());

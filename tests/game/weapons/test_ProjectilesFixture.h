@@ -25,35 +25,12 @@
 #include "game/weapons/ParticlePooler.h"
 #include "game/weapons/ProjectileTemplates.h"
 #include "game/weapons/WeaponInterfaces.h"
+#include "tests/support/FakeShell.h"
 
 namespace projectiletest {
 
-/// One hit the Earth shell took: shockwave or direct, and the intensity and range DamageArea was given.
-struct ShellHit {
-    bool shockwave = false;
-    float intensity = 0.0f;
-    float range = 0.0f;
-    glm::vec3 pos{0.0f};
-};
-
-/// Records DamageArea's shell calls, turned back into DamageArea's own intensity and range.
-struct RecordingShell : PlanetShell, EarthShellTarget {
-    std::vector<ShellHit> hits;
-    void SetChunk(std::shared_ptr<wb::Mesh>, std::shared_ptr<wb::Material>, const PlanetObject&) override {}
-    void SetChunkCustomReset() override {}
-    void ResetKilledPopCount() override {}
-    void SetClouds(bool) override {}
-    void ApolcaypseEvent() override {}
-    void WipePopulation() override {}
-    std::int32_t GetClosestPop(const glm::vec3&) override { return 0; }
-    float GetPopValue(std::int32_t) override { return 0.0f; }
-    void NewShockwave(float damageSpeed, float damageRange, const glm::vec3& pos) override {
-        hits.push_back({true, damageRange / 0.75f, damageSpeed / 0.75f, pos});
-    }
-    void ApplyDamage(float intensity, float range, const glm::vec3& pos, bool) override {
-        hits.push_back({false, intensity, range - 0.2f, pos});
-    }
-};
+/// The shared fake shell; its hits give back DamageArea's own intensity and range.
+using RecordingShell = wbtest::FakeShell;
 
 /// A shield that records the sizes of its impacts.
 struct RecordingShield : wb::Component, ShieldTarget {
