@@ -91,8 +91,8 @@ TEST(ShipsTest, SaucerBlastsACraterWithAShockwaveHoversClimbsAndWarpsOut) {
     ASSERT_EQ(s.shell->hits.size(), 1u) << "one strike";
     EXPECT_TRUE(s.shell->hits[0].shockwave);
     const UFOBeam* beam = ufo._beam->gameObject().getComponent<UFOBeam>();
-    EXPECT_FLOAT_EQ(s.shell->hits[0].range, beam->_damageRange);
-    EXPECT_FLOAT_EQ(s.shell->hits[0].intensity, beam->_damageIntensity);
+    EXPECT_FLOAT_EQ(s.shell->hits[0].range(), beam->_damageRange);
+    EXPECT_FLOAT_EQ(s.shell->hits[0].intensity(), beam->_damageIntensity);
     EXPECT_LT(s.shell->hits[0].pos.z, 10.5f) << "where the beam met the planet";
     // 2 s of hovering, 2 s of climbing, then the warp.
     s.frames(150);
@@ -253,7 +253,7 @@ TEST(ShipsTest, OrbitalCannonCirclesThePlanetBurningItAndKeepsItsDistance) {
     EXPECT_LT(height, 17.0f);
     ASSERT_FALSE(s.shell->hits.empty());
     EXPECT_FALSE(s.shell->hits.back().shockwave);
-    EXPECT_FLOAT_EQ(s.shell->hits.back().range, cannon._damageRange * 2.5f);
+    EXPECT_FLOAT_EQ(s.shell->hits.back().range(), cannon._damageRange * 2.5f);
     EXPECT_NEAR(glm::length(s.shell->hits.back().pos), 10.0f, 0.05f) << "on the surface";
 }
 
