@@ -3,7 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "game/core/Achievements.h"
+#include "game/planet/MissilePlatform.h"
 #include "game/planet/PlanetController.h"
+#include "game/planet/Shield.h"
 #include "game/progress/StatisticsController.h"
 #include "game/solar/Body.h"
 #include "game/solar/OrbitalGameController.h"
@@ -22,6 +24,8 @@ void forEachSource(F&& f) {
     f(NukeSpawner::onValidateAchievementE);
     f(UICustomisedWeapon::onValidateAchievementE);
     f(WeaponController::onValidateAchievementE);
+    f(Shield::onValidateAchievementE);
+    f(MissilePlatform::onValidateAchievementE);
     f(Body::onValidateAchievementE);
     f(OrbitalGameController::onValidateAchievementE);
 }

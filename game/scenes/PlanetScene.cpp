@@ -10,6 +10,7 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -34,8 +35,11 @@
 #include "game/planet/Clouds.h"
 #include "game/planet/DayNight.h"
 #include "game/planet/Earth.h"
+#include "game/planet/MissilePlatform.h"
 #include "game/planet/PlanetCatalogue.h"
 #include "game/planet/PlanetController.h"
+#include "game/planet/Shield.h"
+#include "game/planet/ShieldScenery.h"
 #include "game/progress/AchievementsController.h"
 #include "game/progress/LevelController.h"
 #include "game/progress/OrvaneAchievementsController.h"
@@ -60,6 +64,7 @@
 #include "game/voxel/VoxelChunk.h"
 #include "game/voxel/WorldGenerator.h"
 #include "game/weapons/BeamTemplates.h"
+#include "game/weapons/NukeSecret.h"
 #include "game/weapons/OrbitalCannon.h"
 #include "game/weapons/PlanetKiller.h"
 #include "game/weapons/ProjectileTemplates.h"
@@ -336,6 +341,14 @@ void buildPlanetScene(wb::Scene& scene) {
         if (!first->isGas()) on(atmospheres, first->atmosphereIndex);
         on(stars, first->starIndex);
     }
+    // The machine world's dome with its generator, and the Earth's two launch platforms.
+    pc._machineworldShield =
+        wb::Ref<WorldShield>(&ShieldScenery::BuildWorldShield(scene, planetRoot.transform()));
+    std::vector<MissilePlatform*> platforms;
+    pc._missilePlatforms = wb::Ref<wb::GameObject>(
+        &ShieldScenery::BuildMissilePlatforms(scene, planetRoot.transform(), &platforms));
+    for (MissilePlatform* platform : platforms)
+        platform->_missile = NukeSecret::Template();
     pc._boxProbe = [&scene](const glm::vec3& c, const glm::vec3& h, std::uint32_t mask) {
         return static_cast<int>(
             scene.system<wb::PhysicsWorld>()
@@ -415,6 +428,33 @@ void registerPlanetProbes() {
         auto* e = dynamic_cast<Earth*>(PlanetController::_planetShell.get());
         return e ? nlohmann::json(e->DestroyedVertexCount()) : nlohmann::json(nullptr);
     });
+    // Shields: the dome on show (null when none), the generators left, the interceptors launched.
+    Probes::add("shield.active", []() -> nlohmann::json {
+        for (Shield* s : Shield::All())
+            if (s->gameObject().activeInHierarchy()) return s->blocking();
+        return nullptr;
+    });
+    Probes::add("shield.integrity", []() -> nlohmann::json {
+        for (Shield* s : Shield::All())
+            if (s->gameObject().activeInHierarchy()) return s->_shieldIntegrity;
+        return nullptr;
+    });
+    Probes::add("shield.powerSources", [] { return ShieldPowerSource::AliveCount(); });
+    // Where the first standing generator's core shows on the screen, as 0..1 of its width and height.
+    Probes::add("shield.generatorScreen", []() -> nlohmann::json {
+        wb::Camera* c = wb::Camera::main();
+        const int w = wb::Screen::width(), h = wb::Screen::height();
+        if (!c || w <= 0 || h <= 0) return nullptr;
+        for (ShieldPowerSource* s : ShieldPowerSource::All()) {
+            if (s->_destroyed || !s->gameObject().activeInHierarchy()) continue;
+            const wb::Transform& t = s->transform();
+            const glm::vec3 p = c->worldToScreenPoint(t.position() + t.up() * 2.2f);
+            return nlohmann::json::array({p.x / static_cast<float>(w), p.y / static_cast<float>(h)});
+        }
+        return nullptr;
+    });
+    Probes::add("defence.launched", [] { return MissilePlatform::Launched; });
+    Probes::add("stats.shipsDestroyed", [] { return AchievementsController::Achievements.ShipsDestroyed; });
     Probes::add("planet.fullMass", [] { return PlanetController::_fullMass; });
     // Attacker ships: how many of each are in the sky, what they have done, how they left.
     Probes::add("ships.alive", [] {
@@ -441,7 +481,6 @@ void registerPlanetProbes() {
             n += s->_shieldShipState == ShieldShip::ShieldShipState::Activate ? 1 : 0;
         return n;
     });
-    Probes::add("stats.shipsDestroyed", [] { return AchievementsController::Achievements.ShipsDestroyed; });
     Probes::add("gas.scale", []() -> nlohmann::json {
         wb::GameObject* gas = PlanetController::_gasGiantObject.get();
         if (!gas || !gas->activeInHierarchy()) return nullptr;

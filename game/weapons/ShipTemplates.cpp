@@ -16,11 +16,15 @@
 #include "engine/effects/Animator.h"
 #include "engine/effects/LineRenderer.h"
 #include "engine/effects/ParticleSystem.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshShapes.h"
+#include "game/planet/Shield.h"
 #include "game/weapons/BeamTemplates.h"
 #include "game/weapons/OrbitalCannon.h"
 #include "game/weapons/PlanetKiller.h"
@@ -41,6 +45,10 @@ using wb::MinMax;
 using wb::ParticleSystem;
 
 constexpr float kPi = 3.14159265f;
+constexpr int kShieldLayer = 17;
+// The shield ship's dome: its radius, and how far below the ship its centre lies (world units).
+constexpr float kDomeRadius = 8.0f;
+constexpr float kDomeDrop = 2.0f;
 // What the beams' particles strike: planet bodies, shields, voxel asteroids and the gas giant.
 constexpr std::uint32_t kBeamTargets = (1u << 10) | (1u << 17) | (1u << 18) | (1u << 26);
 
@@ -529,7 +537,7 @@ wb::Template makeShieldShip() {
         root.setLayer(kShipLayer);
         root.addComponent<wb::SphereCollider>().setRadius(1.3f);
         model(root, "Hull", ShipMeshes::shieldShipHull());
-        model(root, "GyroOuter", ShipMeshes::gyroRing(1.75f));
+        GameObject& outer = model(root, "GyroOuter", ShipMeshes::gyroRing(1.75f));
         GameObject& inner = model(root, "GyroInner", ShipMeshes::gyroRing(1.55f));
         inner.transform().setLocalRotation(wb::angleAxis(90.0f, {1, 0, 0}));
         for (int i = 0; i < 3; ++i) {
@@ -543,6 +551,31 @@ wb::Template makeShieldShip() {
         buildWarp(arrive, Color(0.35f, 0.85f, 1.0f), 1.0f, true, false);
         auto& ship = root.addComponent<ShieldShip>();
         ship._weaponCustomisationType = WeaponCustomisationType::NPC;
+
+        // The dome, centred below the ship once it has turned its back to the planet, reaching into the
+        // ground so it covers the land beneath; the ship itself is the power source that feeds it.
+        GameObject& domeObj = child(root, "Shield", {0.0f, 0.0f, -kDomeDrop});
+        domeObj.setLayer(kShieldLayer);
+        // Each dome flashes on its own vertex colours, so each takes its own mesh.
+        std::shared_ptr<wb::Mesh> mesh = wb::MeshShapes::icosphere(kDomeRadius, 4);
+        mesh->setColors(std::vector<glm::vec4>(mesh->vertices().size(), glm::vec4(0.0f, 0.0f, 0.0f, 1.0f)));
+        std::shared_ptr<wb::Material> domeLook = wb::Material::load("Effects/Shield");
+        domeObj.addComponent<wb::MeshRenderer>(
+            mesh, domeLook ? std::make_shared<wb::Material>(*domeLook) : nullptr);
+        static const std::shared_ptr<wb::Mesh> hull = wb::MeshShapes::icosphere(kDomeRadius, 2);
+        domeObj.addComponent<wb::MeshCollider>().setMesh(hull->vertices(), hull->triangles());
+        auto& dome = domeObj.addComponent<Shield>();
+        dome.shieldType = Shield::ShieldType::Ship;
+        dome._shieldIntegrityMax = 300.0f;
+        dome._activateShield = clip("shield_up");
+        dome._collapseSound = clip("shield_down");
+        auto& source = root.addComponent<ShieldPowerSource>();
+        source._shield = dome;
+        source._gyroOuter = outer.transform();
+        source._gyroInner = inner.transform();
+        source._destroyedEffect = ProjectileTemplates::explosion(ProjectileTemplates::Blast::Asteroid);
+        source._destroySound = clip("power_source_destroyed");
+        dome._powerSource = source;
     });
 }
 

@@ -17,6 +17,7 @@
 #include "engine/core/Template.h"
 #include "game/core/Poolable.h"
 #include "game/weapons/WeaponCustomisationType.h"
+#include "game/weapons/WeaponInterfaces.h"
 #include "game/weapons/WeaponList.h"
 
 namespace wb {
@@ -25,7 +26,7 @@ class AudioSource;
 }  // namespace wb
 
 /// Base component of all weapons.
-class WeaponBase : public wb::Component {
+class WeaponBase : public wb::Component, public WeaponDamage {
   public:
     /// Debris sizes; no operation of the base takes it.
     enum class DebrisType : std::int32_t { None = 0, Small = 1, Large = 2 };
@@ -89,6 +90,11 @@ class WeaponBase : public wb::Component {
     void RemoveObject();
     /// Sets every looping source's pitch to scale / _audioPitch.
     void ChangeAudioPitch(float scale);
+
+    /// _damageRange, for the shields a weapon body runs into.
+    float DamageRange() const override { return _damageRange; }
+    /// _hpDamage, for the power sources a weapon body runs into.
+    float HpDamage() const override { return _hpDamage; }
 
     /// True for weapons fired in place (hold to fire or gauss); they stay through planet resets.
     bool firedInPlace() const { return _holdToFire || _gauss; }

@@ -82,6 +82,17 @@ class ShieldTarget {
     virtual void ShieldImpact(const glm::vec3& pos, float size) = 0;
 };
 
+/// A weapon's damage figures, read by what a weapon body runs into without knowing weapons (the
+/// shields and their power sources); the weapon base implements it.
+class WeaponDamage {
+  public:
+    virtual ~WeaponDamage() = default;
+    /// The weapon's damage radius, world units.
+    virtual float DamageRange() const = 0;
+    /// The weapon's hit-point damage.
+    virtual float HpDamage() const = 0;
+};
+
 /// A shield power source (the power source component implements it).
 class PowerSourceTarget {
   public:

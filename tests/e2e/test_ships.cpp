@@ -1,7 +1,7 @@
 // The attacker ships through the real game: each one called with a tap on the Earth flies in, does its
-// work and leaves or dies. The saucer blasts its crater and warps out; the planet killer's beam sets off
-// the apocalypse and goes down with the planet; the orbital cannon circles the planet burning a trench;
-// the shield ship parks and raises its shield.
+// work and leaves or dies. The saucer blasts its crater and warps out, or, over a defended city, is shot
+// down by an interceptor; the planet killer's beam sets off the apocalypse and goes down with the planet;
+// the orbital cannon circles the planet burning a trench; the shield ship parks and raises its shield.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -70,5 +70,16 @@ TEST_F(ShipRun, ShieldShipParksAndRaisesItsShield) {
     auto r = play("ShieldShip", 300);
     EXPECT_EQ(r["ships.alive"]["shieldShip"], 1) << "it stays";
     EXPECT_EQ(r["ships.shieldsRaised"], 1);
+    EXPECT_EQ(r["shield.active"], true) << "its dome stands";
+    EXPECT_EQ(r["shield.powerSources"], 1) << "the ship is its power source";
     EXPECT_EQ(r["planet.mass"], r["planet.fullMass"]) << "a defender does no harm";
+}
+
+TEST_F(ShipRun, SaucerOverADefendedCityDrawsAnInterceptorThatShootsItDown) {
+    // Up and to the right of the planet's middle lies Washington, with its launch platform.
+    auto r = play("UFO", 300, 0.62, 0.3);
+    EXPECT_GE(r["defence.launched"].get<int>(), 1);
+    EXPECT_EQ(r["ships.alive"]["ufo"], 0);
+    EXPECT_EQ(r["stats.shipsDestroyed"], 1) << "shot down, not warped out";
+    EXPECT_EQ(r["ships.departed"]["ufo"], 0);
 }

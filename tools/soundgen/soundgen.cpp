@@ -783,6 +783,42 @@ Buf shieldHit() {
     return out;
 }
 
+Buf shieldUp() {
+    // A field charging up: two detuned FM tones climbing together into a steady shimmer.
+    Rng rng(213);
+    const double length = 1.3;
+    const std::size_t n = samplesFor(length);
+    Buf out(n);
+    double phase = 0.0, phase2 = 0.0, modPhase = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double t = timeAt(i);
+        const double rise = 1.0 - std::exp(-t / 0.35);
+        const double carrier = 140.0 + 300.0 * rise;
+        const double index = 1.2 + 1.5 * rise;
+        out[i] = 0.6 * std::sin(kTwoPi * phase + index * std::sin(kTwoPi * modPhase)) +
+                 0.4 * std::sin(kTwoPi * phase2);
+        phase += carrier / kRate;
+        phase2 += carrier * 1.503 / kRate;
+        modPhase += carrier * 2.0 / kRate;
+        phase -= std::floor(phase);
+        phase2 -= std::floor(phase2);
+        modPhase -= std::floor(modPhase);
+    }
+    shape(out, [length](double t) {
+        const double in = std::min(1.0, t / 0.25);
+        const double tail = t > length - 0.5 ? (length - t) / 0.5 : 1.0;
+        return in * in * tail * (0.85 + 0.15 * std::sin(kTwoPi * 9.0 * t));
+    });
+    Buf air = filterFixed(whiteNoise(n, rng), FilterType::BandPass, 3200.0, 1.5);
+    shape(air, [length](double t) { return 0.5 * std::min(1.0, t / 0.6) * std::max(0.0, 1.0 - t / length); });
+    mixInto(out, air, 0.25);
+    mixInto(out, reverb(out, 0.6, 0.35), 0.2);
+    removeDc(out);
+    fadeEdges(out, 0.005, 0.1);
+    normalise(out, -8.0);
+    return out;
+}
+
 Buf shieldDown() {
     // Power failing: a buzzing tone sliding down with a stutter, sparks spitting.
     Rng rng(210);
@@ -1295,6 +1331,7 @@ const Entry kBank[] = {
     {"debris_metal_clank", metalClank},
     {"shield_hit", shieldHit},
     {"shield_down", shieldDown},
+    {"shield_up", shieldUp},
     {"power_source_destroyed", powerSourceDestroyed},
     {"planet_destroyed", planetDestroyed},
     {"apocalypse_charge_loop", apocalypseCharge},

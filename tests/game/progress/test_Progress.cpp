@@ -15,7 +15,9 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/SaveGameData.h"
+#include "game/planet/MissilePlatform.h"
 #include "game/planet/PlanetController.h"
+#include "game/planet/Shield.h"
 #include "game/progress/AchievementsController.h"
 #include "game/progress/LevelController.h"
 #include "game/progress/OrvaneAchievementsController.h"
@@ -343,4 +345,16 @@ TEST_F(ProgressTest, SolarBodiesAndTheSandboxCountThroughTheSameSeam) {
     EXPECT_EQ(stats().StarsDestroyed, 1);
     OrbitalGameController::onValidateAchievementE(1, AchievementType::WeaponsFired);
     EXPECT_EQ(stats().WeaponsFired, 1) << "a black hole dropped in the sandbox is a weapon fired";
+}
+
+TEST_F(ProgressTest, ShieldsAndMissilePlatformsCountThroughTheSameSeam) {
+    list = {achievement("sh", AchievementType::ShieldDisabled, 1),
+            achievement("dw", AchievementType::DefenceWashington, 1),
+            achievement("dm", AchievementType::DefenceMoscow, 1)};
+    start();
+    Shield::onValidateAchievementE(1, AchievementType::ShieldDisabled);
+    MissilePlatform::onValidateAchievementE(1, AchievementType::DefenceWashington);
+    EXPECT_TRUE(list[0]->IsUnlocked) << "a world shield gone for good";
+    EXPECT_TRUE(list[1]->IsUnlocked) << "Washington defended";
+    EXPECT_FALSE(list[2]->IsUnlocked) << "Moscow not yet";
 }

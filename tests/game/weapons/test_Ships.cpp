@@ -13,6 +13,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/core/ProgressSink.h"
 #include "game/planet/PlanetController.h"
+#include "game/planet/Shield.h"
 #include "game/weapons/OrbitalCannon.h"
 #include "game/weapons/PlanetKiller.h"
 #include "game/weapons/PlanetKillerBeam.h"
@@ -257,18 +258,6 @@ TEST(ShipsTest, OrbitalCannonCirclesThePlanetBurningItAndKeepsItsDistance) {
     EXPECT_NEAR(glm::length(s.shell->hits.back().pos), 10.0f, 0.05f) << "on the surface";
 }
 
-namespace {
-
-// A shield that only records being raised.
-struct RaisedShield : WorldShield {
-    int raised = 0;
-    void ActivateShield() override { ++raised; }
-    void DeactivateShield() override {}
-    void DisableShield() override {}
-};
-
-}  // namespace
-
 TEST(ShipsTest, ShieldShipParksEarlyAtThePlanetButNotAtAnotherParkedShip) {
     struct Case {
         const char* what;
@@ -281,7 +270,8 @@ TEST(ShipsTest, ShieldShipParksEarlyAtThePlanetButNotAtAnotherParkedShip) {
         if (c.otherShipAhead) ball(*s.scene, {0, 0, 21}, 1.3f, 19);
         WeaponList settings;
         wb::GameObject& obj = *ShipTemplates::shieldShip().instantiate(*s.scene, {0, 0, 40});
-        RaisedShield& dome = s.scene->createObject("Dome", &obj.transform()).addComponent<RaisedShield>();
+        Shield& dome = *obj.getComponentInChildren<Shield>();
+        EXPECT_FALSE(dome.blocking()) << "down while the ship flies";
         ShieldShip& ship = *obj.getComponent<ShieldShip>();
         ship.OnSpawn({0, 0, 10}, settings);
         float parkedAt = 0.0f;
@@ -293,6 +283,7 @@ TEST(ShipsTest, ShieldShipParksEarlyAtThePlanetButNotAtAnotherParkedShip) {
         EXPECT_EQ(obj.layer(), ship._powerSource) << "parked, it is a power source";
         EXPECT_NEAR(parkedAt, 17.0f, 0.1f) << "5 m above the surface, short of its point at 16";
         EXPECT_GT(glm::dot(obj.transform().forward(), glm::vec3(0, 0, 1)), 0.99f) << "its back to the planet";
-        EXPECT_EQ(dome.raised, 1);
+        EXPECT_TRUE(dome.blocking()) << "raised once parked";
+        EXPECT_EQ(dome._powerSource.get(), obj.getComponent<ShieldPowerSource>()) << "the ship feeds it";
     }
 }
