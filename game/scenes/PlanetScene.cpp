@@ -64,12 +64,14 @@
 #include "game/voxel/VoxelChunk.h"
 #include "game/voxel/WorldGenerator.h"
 #include "game/weapons/BeamTemplates.h"
+#include "game/weapons/CreatureTemplates.h"
 #include "game/weapons/NukeSecret.h"
 #include "game/weapons/OrbitalCannon.h"
 #include "game/weapons/PlanetKiller.h"
 #include "game/weapons/ProjectileTemplates.h"
 #include "game/weapons/ShieldShip.h"
 #include "game/weapons/ShipTemplates.h"
+#include "game/weapons/SummonedCreatures.h"
 #include "game/weapons/UFO.h"
 #include "game/weapons/WeaponBase.h"
 #include "game/weapons/WeaponCatalogue.h"
@@ -366,6 +368,7 @@ void buildPlanetScene(wb::Scene& scene) {
     BeamTemplates::Register();
     ProjectileTemplates::Register();
     ShipTemplates::Register();
+    CreatureTemplates::Register();
     ProjectileTemplates::AddSceneServices(scene);
     wc.LoadWeapons(weaponCatalogue());
     weaponsObj.addComponent<LaunchWeaponSelection>().controller = wb::Ref<WeaponController>(&wc);
@@ -428,6 +431,10 @@ void registerPlanetProbes() {
         auto* e = dynamic_cast<Earth*>(PlanetController::_planetShell.get());
         return e ? nlohmann::json(e->DestroyedVertexCount()) : nlohmann::json(nullptr);
     });
+    // Creatures: the worms and tentacle creatures still in the scene, and the lifetime summons.
+    Probes::add("creatures.alive", [] { return SummonedCreatures::Alive(); });
+    Probes::add("stats.monstersSummoned",
+                [] { return AchievementsController::Achievements.MonstersSummoned; });
     // Shields: the dome on show (null when none), the generators left, the interceptors launched.
     Probes::add("shield.active", []() -> nlohmann::json {
         for (Shield* s : Shield::All())

@@ -78,9 +78,11 @@ TEST_F(PlanetRun, EveryWeaponDamagesAGasGiant) {
     int fired = 0;
     for (const std::string& w : weapons) {
         if (w == "ShieldShip") continue;  // a defender: it shields the planet and does it no harm
-        // The orbital cannon flies in at 2 m/s: it needs some 15 s to start its beam.
-        const char* length = w == "OrbitalCannon" ? "' --frames 500 --step 0.05" : "' --frames 480";
-        auto r = report("--scene planet --planet Zephyr --weapon '" + w + "' --input '" + input + length +
+        // The worm flies in from the spawn point for some seventeen seconds before it first bites, the
+        // orbital cannon at 2 m/s for some fifteen before its beam starts.
+        const std::string steps =
+            w == "Spaceworm" || w == "OrbitalCannon" ? "' --frames 500 --step 0.05" : "' --frames 480";
+        auto r = report("--scene planet --planet Zephyr --weapon '" + w + "' --input '" + input + steps +
                         " --no-render");
         ASSERT_TRUE(r.is_object()) << w << "\n" << last;
         if (r["weapon.selected"].is_null()) continue;  // no template for this weapon in this build
