@@ -31,6 +31,7 @@
 #include "game/core/GameController.h"
 #include "game/core/Graphics.h"
 #include "game/core/MasterController.h"
+#include "game/mobile/MobileServices.h"
 #include "game/planet/Atmosphere.h"
 #include "game/planet/Clouds.h"
 #include "game/planet/DayNight.h"
@@ -412,6 +413,9 @@ void buildPlanetScene(wb::Scene& scene) {
     auto& keys = hud.uiPlanet->gameObject().addComponent<KeyboardShortcuts>();
     keys.planetController = wb::Ref<PlanetController>(&pc);
     keys.weaponController = wb::Ref<WeaponController>(&wc);
+
+    // The reminder and the review request, with the desktop's in-game question.
+    MobileServices::AddToScene(scene);
 }
 
 void registerPlanetProbes() {
