@@ -138,28 +138,36 @@ TEST(ShipsTest, ShotDownSaucerAndCannonCountOnceInBothRecords) {
     ShipScene s(0.0f);
     WeaponList settings;
     UFO& ufo = s.spawn<UFO>(ShipTemplates::ufo(), {0, 0, 40}, {0, 0, 10}, settings);
+    wb::Ref<UFO> saucer = ufo;
     // An interceptor-like body flies into it.
     wb::GameObject& shot = ball(*s.scene, ufo.transform().position() + glm::vec3(0, 0, 6), 0.3f, 9);
     auto& rb = shot.addComponent<wb::Rigidbody>();
     rb.setUseGravity(false);
     rb.setVelocity({0, 0, -30});
-    for (int i = 0; i < 60 && !ufo.gameObject().destroyPending(); ++i)
+    for (int i = 0; i < 60 && saucer; ++i)
         s.frames(1);
-    EXPECT_TRUE(ufo.gameObject().destroyPending());
+    EXPECT_FALSE(saucer) << "shot down";
     EXPECT_EQ(s.sink.totals.ShipsDestroyed, 1);
     EXPECT_EQ(s.sink.statistics, 1);
 
     // The cannon flies into the star's trigger.
     ball(*s.scene, {0, 0, 20}, 3.0f, 16, true);
-    OrbitalCannon& cannon =
+    wb::Ref<OrbitalCannon> cannon =
         s.spawn<OrbitalCannon>(ShipTemplates::orbitalCannon(), {0, 0, 30}, {0, 0, 0}, settings);
-    for (int i = 0; i < 400 && !cannon._destroyed; ++i)
+    for (int i = 0; i < 400 && cannon; ++i)
         s.frames(1);
-    EXPECT_TRUE(cannon._destroyed) << "the star destroys it";
-    cannon.DestroyObject();  // a second blow counts for nothing
-    s.frames(2);
+    EXPECT_FALSE(cannon) << "the star destroys it";
     EXPECT_EQ(s.sink.totals.ShipsDestroyed, 2);
     EXPECT_EQ(s.sink.statistics, 2);
+
+    // Two blows in one frame count once.
+    OrbitalCannon& twice =
+        s.spawn<OrbitalCannon>(ShipTemplates::orbitalCannon(), {0, 0, 60}, {0, 0, 0}, settings);
+    twice.DestroyObject();
+    twice.DestroyObject();
+    s.frames(2);
+    EXPECT_EQ(s.sink.totals.ShipsDestroyed, 3);
+    EXPECT_EQ(s.sink.statistics, 3);
     EXPECT_TRUE(s.scene->findObjectsOfType<OrbitalCannon>().empty());
 }
 
