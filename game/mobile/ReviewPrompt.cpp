@@ -7,12 +7,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Widgets.h"
 #include "game/ui/HudButton.h"
+#include "game/ui/UILocalisedText.h"
 #include "game/ui/UiStyle.h"
 
 namespace {
 
 wb::Button& makeButton(wb::Scene& scene, wb::GameObject& parent, const char* name, const char* hudName,
-                       const std::string& label, glm::vec2 offset, wb::Color colour, wb::Color textColour) {
+                       const std::string& label, const char* key, glm::vec2 offset, wb::Color colour,
+                       wb::Color textColour) {
     namespace ui = game::ui;
     wb::GameObject& b = scene.createObject(name, &parent.transform());
     wb::rectOf(b).setAnchored({0.5f, 0.0f}, {260, ui::kMinTouchTarget}, offset);
@@ -28,6 +30,7 @@ wb::Button& makeButton(wb::Scene& scene, wb::GameObject& parent, const char* nam
     text.fontSize = ui::kTitleSize;
     text.color = textColour;
     text.setText(label);
+    t.addComponent<Orvane::UILocalisedText>().jsonKey = key;
     return button;
 }
 
@@ -50,11 +53,12 @@ ReviewPrompt& ReviewPrompt::Build(wb::Scene& scene) {
     text.fontSize = ui::kBodySize * 1.3f;
     text.color = ui::kTextColour;
     text.setText(prompt.question);
+    q.addComponent<Orvane::UILocalisedText>().jsonKey = "REVIEW_QUESTION";
 
-    auto& yes = makeButton(scene, window, "ReviewYes", "review.yes", prompt.yesLabel, {150, 80},
-                           ui::kSelectedButtonColour, ui::kSelectedIconColour);
-    auto& no = makeButton(scene, window, "ReviewNo", "review.no", prompt.noLabel, {-150, 80},
-                          ui::kButtonColour, ui::kTextColour);
+    auto& yes = makeButton(scene, window, "ReviewYes", "review.yes", prompt.yesLabel, "REVIEW_RATE",
+                           {150, 80}, ui::kSelectedButtonColour, ui::kSelectedIconColour);
+    auto& no = makeButton(scene, window, "ReviewNo", "review.no", prompt.noLabel, "REVIEW_NOT_NOW",
+                          {-150, 80}, ui::kButtonColour, ui::kTextColour);
     prompt.yesButton = wb::Ref<wb::Button>(&yes);
     prompt.noButton = wb::Ref<wb::Button>(&no);
     ReviewPrompt* p = &prompt;

@@ -1080,6 +1080,7 @@ Buf apocalypseCharge() {
 }
 
 // ---------------------------------------------------------------------------------------------------
+<<<<<<< HEAD
 // 5b. Recipes: attacker ships
 // ---------------------------------------------------------------------------------------------------
 
@@ -1127,10 +1128,84 @@ Buf shipWarpOut() {
     mixInto(out, zip, 0.6);
     removeDc(out);
     fadeEdges(out, 0.003, 0.2);
+=======
+// Recipes: balls, presents and the voxel asteroid
+// ---------------------------------------------------------------------------------------------------
+
+// A rubber ball landing hard: a low thump under a short pitch-dropping "boing" and a soft slap.
+Buf ballBounce() {
+    Rng rng(141);
+    const std::size_t n = samplesFor(0.32);
+    Buf boing = sweepSine(
+        n, [](double t) { return 170.0 + 260.0 * std::exp(-t / 0.025) + 12.0 * std::sin(t * 90.0); });
+    shape(boing, [](double t) { return hit(t, 0.001, 0.08); });
+    Buf thump = sweepSine(
+        n, [](double t) { return 70.0 + 60.0 * std::exp(-t / 0.015); }, 0.25);
+    shape(thump, [](double t) { return hit(t, 0.001, 0.06); });
+    Buf slap = filterFixed(whiteNoise(n, rng), FilterType::BandPass, 1400.0, 0.9);
+    shape(slap, [](double t) { return std::exp(-t / 0.006); });
+    Buf out = boing;
+    mixInto(out, thump, 0.9);
+    mixInto(out, slap, 0.5);
+    saturate(out, 1.4);
+    removeDc(out);
+    fadeEdges(out, 0.0002, 0.1);
+    normalise(out, -7.0);
+    return out;
+}
+
+// The throw: a short airy swoosh rising in pitch as the ball leaves the hand.
+Buf ballThrow() {
+    Rng rng(142);
+    const double length = 0.35;
+    const std::size_t n = samplesFor(length);
+    Buf air = filter(
+        whiteNoise(n, rng), FilterType::BandPass, [](double t) { return 500.0 + 2600.0 * t / 0.35; }, 1.2);
+    shape(air, [](double t) { return bell(t, 0.35, 0.12); });
+    Buf pop = sweepSine(n, [](double t) { return 240.0 + 200.0 * std::exp(-t / 0.01); });
+    shape(pop, [](double t) { return hit(t, 0.001, 0.02); });
+    Buf out = air;
+    mixInto(out, pop, 0.35);
+    removeDc(out);
+    fadeEdges(out, 0.002, 0.08);
+    normalise(out, -9.0);
+    return out;
+}
+
+// A present bursting open: a paper pop and a bright rising arpeggio of bells with a shimmer.
+Buf presentOpen() {
+    Rng rng(143);
+    const double length = 1.2;
+    const std::size_t n = samplesFor(length);
+    Buf out(n, 0.0);
+    Buf pop = filterFixed(whiteNoise(n, rng), FilterType::BandPass, 900.0, 0.7);
+    shape(pop, [](double t) { return hit(t, 0.0005, 0.02); });
+    mixInto(out, pop, 0.9);
+    const double notes[] = {1046.5, 1318.5, 1568.0, 2093.0};
+    double at = 0.03;
+    for (double f : notes) {
+        const std::size_t m = n - samplesFor(at);
+        Buf bellTone = sweepSine(m, [f](double) { return f; });
+        Buf partial = sweepSine(m, [f](double) { return f * 2.76; });
+        mixInto(bellTone, partial, 0.25);
+        shape(bellTone, [](double t) { return hit(t, 0.002, 0.35); });
+        mixInto(out, bellTone, 0.35, samplesFor(at));
+        at += 0.06;
+    }
+    GrainSettings g;
+    g.maxLength = 0.002;
+    Buf shimmer = grains(
+        n, rng, [](double t) { return 160.0 * std::exp(-t / 0.4); }, g);
+    mixInto(out, filterFixed(shimmer, FilterType::HighPass, 5000.0), 0.25);
+    mixInto(out, reverb(out, 0.8, 0.4), 0.25);
+    removeDc(out);
+    fadeEdges(out, 0.0002, 0.4);
+>>>>>>> main
     normalise(out, -6.0);
     return out;
 }
 
+<<<<<<< HEAD
 Buf ufoBeam() {
     // The saucer's strike: a warbling ray that drops in pitch, over a crackle of discharge.
     Rng rng(403);
@@ -1219,6 +1294,13 @@ Buf orbitalCannonLoop() {
     subtractMean(looped);
     normalise(looped, -10.0);
     return looped;
+=======
+// Rock chipped off the voxel asteroid: a dry crack with a little gravel.
+Buf rockChip() {
+    Buf b = rockThud(144, 520.0, 140.0, 0.0);
+    normalise(b, -7.0);
+    return b;
+>>>>>>> main
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -1534,6 +1616,10 @@ const Entry kBank[] = {
     {"tentacle_portal", tentaclePortal},
     {"tentacle_rip", tentacleRip},
     {"tentacle_slap", tentacleSlap},
+    {"ball_bounce", ballBounce},
+    {"ball_throw", ballThrow},
+    {"present_open", presentOpen},
+    {"rock_chip", rockChip},
 };
 
 }  // namespace
