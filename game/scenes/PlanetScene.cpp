@@ -78,12 +78,9 @@
 #include "game/weapons/Dragon.h"
 #include "game/weapons/DragonTemplates.h"
 #include "game/weapons/NukeSecret.h"
-<<<<<<< HEAD
 #include "game/weapons/OrbitalCannon.h"
 #include "game/weapons/PlanetKiller.h"
-=======
 #include "game/weapons/Present.h"
->>>>>>> main
 #include "game/weapons/ProjectileTemplates.h"
 #include "game/weapons/ShieldShip.h"
 #include "game/weapons/ShipTemplates.h"

@@ -1080,55 +1080,6 @@ Buf apocalypseCharge() {
 }
 
 // ---------------------------------------------------------------------------------------------------
-<<<<<<< HEAD
-// 5b. Recipes: attacker ships
-// ---------------------------------------------------------------------------------------------------
-
-Buf ufoWarpIn() {
-    // Space tearing open: an airy sweep rushing down, a wobbling tone that settles into a hover hum.
-    Rng rng(401);
-    const double length = 1.2;
-    const std::size_t n = samplesFor(length);
-    Buf rush = filter(
-        whiteNoise(n, rng), FilterType::BandPass,
-        [](double t) { return 300.0 + 6000.0 * std::exp(-t / 0.25); }, 1.4);
-    shape(rush, [&](double t) { return hit(t, 0.01, 0.3); });
-    auto pitch = [](double t) {
-        return (180.0 + 900.0 * std::exp(-t / 0.18)) * (1.0 + 0.04 * std::sin(kTwoPi * 9.0 * t));
-    };
-    Buf tone = sweepSine(n, pitch);
-    mixInto(tone, sweepSine(n, [&](double t) { return pitch(t) * 1.5; }), 0.35);
-    shape(tone, [&](double t) { return std::min(1.0, t / 0.02) * bell(t, length, 0.35); });
-    Buf out = rush;
-    mixInto(out, tone, 0.7);
-    Buf thump = sweepSine(
-        n, [](double t) { return 45.0 + 60.0 * std::exp(-t / 0.04); }, 0.25);
-    shape(thump, [](double t) { return hit(t, 0.003, 0.12); });
-    mixInto(out, thump, 0.6);
-    removeDc(out);
-    fadeEdges(out, 0.002, 0.3);
-    normalise(out, -5.0);
-    return out;
-}
-
-Buf shipWarpOut() {
-    // Gone in a blink: a tone whipping upwards through a closing filter, and a last zip of air.
-    Rng rng(402);
-    const double length = 0.9;
-    const std::size_t n = samplesFor(length);
-    auto pitch = [](double t) { return 160.0 * std::pow(20.0, std::min(1.0, t / 0.45)); };
-    Buf tone = sweepSaw(n, pitch);
-    tone = filter(
-        tone, FilterType::LowPass, [&](double t) { return pitch(t) * 3.0 + 400.0; }, 1.2);
-    shape(tone, [](double t) { return std::min(1.0, t / 0.05) * std::exp(-std::max(0.0, t - 0.4) / 0.08); });
-    Buf zip = filter(
-        whiteNoise(n, rng), FilterType::BandPass, [](double t) { return 800.0 + 9000.0 * t; }, 2.0);
-    shape(zip, [&](double t) { return bell(t, length, 0.45) * 0.8; });
-    Buf out = tone;
-    mixInto(out, zip, 0.6);
-    removeDc(out);
-    fadeEdges(out, 0.003, 0.2);
-=======
 // Recipes: balls, presents and the voxel asteroid
 // ---------------------------------------------------------------------------------------------------
 
@@ -1200,12 +1151,69 @@ Buf presentOpen() {
     mixInto(out, reverb(out, 0.8, 0.4), 0.25);
     removeDc(out);
     fadeEdges(out, 0.0002, 0.4);
->>>>>>> main
     normalise(out, -6.0);
     return out;
 }
 
-<<<<<<< HEAD
+// Rock chipped off the voxel asteroid: a dry crack with a little gravel.
+Buf rockChip() {
+    Buf b = rockThud(144, 520.0, 140.0, 0.0);
+    normalise(b, -7.0);
+    return b;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// 5b. Recipes: attacker ships
+// ---------------------------------------------------------------------------------------------------
+
+Buf ufoWarpIn() {
+    // Space tearing open: an airy sweep rushing down, a wobbling tone that settles into a hover hum.
+    Rng rng(401);
+    const double length = 1.2;
+    const std::size_t n = samplesFor(length);
+    Buf rush = filter(
+        whiteNoise(n, rng), FilterType::BandPass,
+        [](double t) { return 300.0 + 6000.0 * std::exp(-t / 0.25); }, 1.4);
+    shape(rush, [&](double t) { return hit(t, 0.01, 0.3); });
+    auto pitch = [](double t) {
+        return (180.0 + 900.0 * std::exp(-t / 0.18)) * (1.0 + 0.04 * std::sin(kTwoPi * 9.0 * t));
+    };
+    Buf tone = sweepSine(n, pitch);
+    mixInto(tone, sweepSine(n, [&](double t) { return pitch(t) * 1.5; }), 0.35);
+    shape(tone, [&](double t) { return std::min(1.0, t / 0.02) * bell(t, length, 0.35); });
+    Buf out = rush;
+    mixInto(out, tone, 0.7);
+    Buf thump = sweepSine(
+        n, [](double t) { return 45.0 + 60.0 * std::exp(-t / 0.04); }, 0.25);
+    shape(thump, [](double t) { return hit(t, 0.003, 0.12); });
+    mixInto(out, thump, 0.6);
+    removeDc(out);
+    fadeEdges(out, 0.002, 0.3);
+    normalise(out, -5.0);
+    return out;
+}
+
+Buf shipWarpOut() {
+    // Gone in a blink: a tone whipping upwards through a closing filter, and a last zip of air.
+    Rng rng(402);
+    const double length = 0.9;
+    const std::size_t n = samplesFor(length);
+    auto pitch = [](double t) { return 160.0 * std::pow(20.0, std::min(1.0, t / 0.45)); };
+    Buf tone = sweepSaw(n, pitch);
+    tone = filter(
+        tone, FilterType::LowPass, [&](double t) { return pitch(t) * 3.0 + 400.0; }, 1.2);
+    shape(tone, [](double t) { return std::min(1.0, t / 0.05) * std::exp(-std::max(0.0, t - 0.4) / 0.08); });
+    Buf zip = filter(
+        whiteNoise(n, rng), FilterType::BandPass, [](double t) { return 800.0 + 9000.0 * t; }, 2.0);
+    shape(zip, [&](double t) { return bell(t, length, 0.45) * 0.8; });
+    Buf out = tone;
+    mixInto(out, zip, 0.6);
+    removeDc(out);
+    fadeEdges(out, 0.003, 0.2);
+    normalise(out, -6.0);
+    return out;
+}
+
 Buf ufoBeam() {
     // The saucer's strike: a warbling ray that drops in pitch, over a crackle of discharge.
     Rng rng(403);
@@ -1294,13 +1302,6 @@ Buf orbitalCannonLoop() {
     subtractMean(looped);
     normalise(looped, -10.0);
     return looped;
-=======
-// Rock chipped off the voxel asteroid: a dry crack with a little gravel.
-Buf rockChip() {
-    Buf b = rockThud(144, 520.0, 140.0, 0.0);
-    normalise(b, -7.0);
-    return b;
->>>>>>> main
 }
 
 // ---------------------------------------------------------------------------------------------------
