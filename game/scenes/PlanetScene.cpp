@@ -81,9 +81,14 @@
 #include "game/weapons/Dragon.h"
 #include "game/weapons/DragonTemplates.h"
 #include "game/weapons/NukeSecret.h"
+#include "game/weapons/OrbitalCannon.h"
+#include "game/weapons/PlanetKiller.h"
 #include "game/weapons/Present.h"
 #include "game/weapons/ProjectileTemplates.h"
+#include "game/weapons/ShieldShip.h"
+#include "game/weapons/ShipTemplates.h"
 #include "game/weapons/SummonedCreatures.h"
+#include "game/weapons/UFO.h"
 #include "game/weapons/WeaponBase.h"
 #include "game/weapons/WeaponCatalogue.h"
 #include "game/weapons/WeaponController.h"
@@ -374,6 +379,7 @@ void buildPlanetScene(wb::Scene& scene) {
     wc._playerFighter = PlayerCraftTemplates::Fighter();
     BeamTemplates::Register();
     ProjectileTemplates::Register();
+    ShipTemplates::Register();
     CreatureTemplates::Register();
     BallTemplates::Register();
     VoxelAsteroidTemplates::Register();
@@ -527,6 +533,31 @@ void registerPlanetProbes() {
     Probes::add("defence.launched", [] { return MissilePlatform::Launched; });
     Probes::add("stats.shipsDestroyed", [] { return AchievementsController::Achievements.ShipsDestroyed; });
     Probes::add("planet.fullMass", [] { return PlanetController::_fullMass; });
+    // Attacker ships: how many of each are in the sky, what they have done, how they left.
+    Probes::add("ships.alive", [] {
+        return nlohmann::json{{"ufo", wb::SceneManager::findObjectsOfType<UFO>().size()},
+                              {"planetKiller", wb::SceneManager::findObjectsOfType<PlanetKiller>().size()},
+                              {"orbitalCannon", wb::SceneManager::findObjectsOfType<OrbitalCannon>().size()},
+                              {"shieldShip", wb::SceneManager::findObjectsOfType<ShieldShip>().size()}};
+    });
+    Probes::add("ships.ufoBeams", [] { return UFO::BeamsFired; });
+    Probes::add("ships.departed", [] {
+        return nlohmann::json{{"ufo", UFO::WarpedOut},
+                              {"planetKiller", PlanetKiller::Departed},
+                              {"orbitalCannon", OrbitalCannon::Departed}};
+    });
+    Probes::add("ships.cannonOrbit", [] {
+        float most = 0.0f;
+        for (OrbitalCannon* c : wb::SceneManager::findObjectsOfType<OrbitalCannon>())
+            most = std::max(most, c->orbited());
+        return most;
+    });
+    Probes::add("ships.shieldsRaised", [] {
+        int n = 0;
+        for (ShieldShip* s : wb::SceneManager::findObjectsOfType<ShieldShip>())
+            n += s->_shieldShipState == ShieldShip::ShieldShipState::Activate ? 1 : 0;
+        return n;
+    });
     Probes::add("gas.scale", []() -> nlohmann::json {
         wb::GameObject* gas = PlanetController::_gasGiantObject.get();
         if (!gas || !gas->activeInHierarchy()) return nullptr;

@@ -77,10 +77,14 @@ TEST_F(PlanetRun, EveryWeaponDamagesAGasGiant) {
     }
     int fired = 0;
     for (const std::string& w : weapons) {
+        if (w == "ShieldShip") continue;  // a defender: it shields the planet and does it no harm
         // The worm flies in from the spawn point for some seventeen seconds before it first bites, the
-        // dragon (at 3 units a second) some ten before its fire lands.
+        // dragon (at 3 units a second) some ten before its fire lands, the orbital cannon (at 2 m/s)
+        // some fifteen before its beam starts.
         const bool slow = w == "Spaceworm" || w == "Dragon";
-        const std::string steps = slow ? "' --frames 480 --step 0.05" : "' --frames 480";
+        const std::string steps = w == "OrbitalCannon" ? "' --frames 500 --step 0.05"
+                                  : slow               ? "' --frames 480 --step 0.05"
+                                                       : "' --frames 480";
         auto r = report("--scene planet --planet Zephyr --weapon '" + w + "' --input '" + input + steps +
                         " --no-render");
         ASSERT_TRUE(r.is_object()) << w << "\n" << last;

@@ -6,6 +6,7 @@
 // Sections:
 //   4. Recipes: explosions and impacts
 //   5. Recipes: weapons, beams and loops
+//   5b. Recipes: attacker ships
 //   6. Recipes: interface, then the creatures
 //   7. The bank
 
@@ -1162,6 +1163,148 @@ Buf rockChip() {
 }
 
 // ---------------------------------------------------------------------------------------------------
+// 5b. Recipes: attacker ships
+// ---------------------------------------------------------------------------------------------------
+
+Buf ufoWarpIn() {
+    // Space tearing open: an airy sweep rushing down, a wobbling tone that settles into a hover hum.
+    Rng rng(401);
+    const double length = 1.2;
+    const std::size_t n = samplesFor(length);
+    Buf rush = filter(
+        whiteNoise(n, rng), FilterType::BandPass,
+        [](double t) { return 300.0 + 6000.0 * std::exp(-t / 0.25); }, 1.4);
+    shape(rush, [&](double t) { return hit(t, 0.01, 0.3); });
+    auto pitch = [](double t) {
+        return (180.0 + 900.0 * std::exp(-t / 0.18)) * (1.0 + 0.04 * std::sin(kTwoPi * 9.0 * t));
+    };
+    Buf tone = sweepSine(n, pitch);
+    mixInto(tone, sweepSine(n, [&](double t) { return pitch(t) * 1.5; }), 0.35);
+    shape(tone, [&](double t) { return std::min(1.0, t / 0.02) * bell(t, length, 0.35); });
+    Buf out = rush;
+    mixInto(out, tone, 0.7);
+    Buf thump = sweepSine(
+        n, [](double t) { return 45.0 + 60.0 * std::exp(-t / 0.04); }, 0.25);
+    shape(thump, [](double t) { return hit(t, 0.003, 0.12); });
+    mixInto(out, thump, 0.6);
+    removeDc(out);
+    fadeEdges(out, 0.002, 0.3);
+    normalise(out, -5.0);
+    return out;
+}
+
+Buf shipWarpOut() {
+    // Gone in a blink: a tone whipping upwards through a closing filter, and a last zip of air.
+    Rng rng(402);
+    const double length = 0.9;
+    const std::size_t n = samplesFor(length);
+    auto pitch = [](double t) { return 160.0 * std::pow(20.0, std::min(1.0, t / 0.45)); };
+    Buf tone = sweepSaw(n, pitch);
+    tone = filter(
+        tone, FilterType::LowPass, [&](double t) { return pitch(t) * 3.0 + 400.0; }, 1.2);
+    shape(tone, [](double t) { return std::min(1.0, t / 0.05) * std::exp(-std::max(0.0, t - 0.4) / 0.08); });
+    Buf zip = filter(
+        whiteNoise(n, rng), FilterType::BandPass, [](double t) { return 800.0 + 9000.0 * t; }, 2.0);
+    shape(zip, [&](double t) { return bell(t, length, 0.45) * 0.8; });
+    Buf out = tone;
+    mixInto(out, zip, 0.6);
+    removeDc(out);
+    fadeEdges(out, 0.003, 0.2);
+    normalise(out, -6.0);
+    return out;
+}
+
+Buf ufoBeam() {
+    // The saucer's strike: a warbling ray that drops in pitch, over a crackle of discharge.
+    Rng rng(403);
+    const double length = 0.9;
+    const std::size_t n = samplesFor(length);
+    auto pitch = [](double t) {
+        return (300.0 + 1100.0 * std::exp(-t / 0.2)) * (1.0 + 0.12 * std::sin(kTwoPi * 14.0 * t));
+    };
+    Buf ray = sweepSaw(n, pitch);
+    mixInto(ray,
+            sweepSaw(
+                n, [&](double t) { return pitch(t) * 1.01; }, 0.4),
+            0.7);
+    ray = filter(
+        ray, FilterType::LowPass, [&](double t) { return 2.0 * pitch(t) + 900.0; }, 1.6);
+    shape(ray, [](double t) { return hit(t, 0.004, 0.3); });
+    GrainSettings g;
+    g.maxLength = 0.002;
+    Buf crackle = grains(
+        n, rng, [](double t) { return 260.0 * std::exp(-t / 0.35); }, g);
+    mixInto(ray, filterFixed(crackle, FilterType::HighPass, 2500.0), 0.4);
+    saturate(ray, 1.6);
+    removeDc(ray);
+    fadeEdges(ray, 0.001, 0.25);
+    normalise(ray, -4.0);
+    return ray;
+}
+
+Buf planetKillerCharge() {
+    // The charge of the planet killer, as long as its beam: a drone climbing two octaves while its pulse
+    // quickens, a roar building underneath and a searing top that opens out at the end.
+    Rng rng(404);
+    const double length = 8.5;
+    const std::size_t n = samplesFor(length);
+    auto pitch = [&](double t) { return 45.0 * std::pow(4.0, t / length); };
+    Buf drone = sweepSaw(n, pitch);
+    mixInto(drone,
+            sweepSaw(
+                n, [&](double t) { return pitch(t) * 1.005; }, 0.3),
+            0.8);
+    mixInto(drone,
+            sweepSaw(
+                n, [&](double t) { return pitch(t) * 2.0; }, 0.6),
+            0.4);
+    drone = filter(
+        drone, FilterType::LowPass, [&](double t) { return 300.0 + 2600.0 * t / length; }, 1.3);
+    Buf pulse = sweepSine(n, [&](double t) { return 2.0 + 10.0 * t / length; });
+    for (std::size_t i = 0; i < n; ++i)
+        drone[i] *= 0.7 + 0.3 * pulse[i];
+    Buf roar = filterFixed(brownNoise(n, rng), FilterType::LowPass, 200.0, 0.9);
+    normalise(roar, 0.0);
+    mixInto(drone, roar, 0.7);
+    Buf sear = filter(
+        whiteNoise(n, rng), FilterType::BandPass, [&](double t) { return 1500.0 + 4000.0 * t / length; },
+        1.0);
+    shape(sear, [&](double t) { return std::pow(t / length, 2.0); });
+    mixInto(drone, sear, 0.5);
+    shape(drone, [&](double t) { return std::min(1.0, t / 0.3) * (0.45 + 0.55 * t / length); });
+    saturate(drone, 1.7);
+    removeDc(drone);
+    fadeEdges(drone, 0.01, 0.6);
+    normalise(drone, -3.0);
+    return drone;
+}
+
+Buf orbitalCannonLoop() {
+    // A steady high beam: a whine with its fifth, a buzz and the hiss of the rock it cuts. The cannon plays
+    // it at twice the slow-motion pitch, so it is made an octave low.
+    const double loop = 2.0;
+    Rng rng(405);
+    const std::size_t n = samplesFor(loop + kLoopOverlap);
+    Buf out = sweepSine(n, [](double) { return 440.0; });
+    mixInto(out, sweepSine(n, [](double) { return 660.0; }), 0.4);
+    mixInto(out,
+            sweepSaw(
+                n, [](double) { return 55.0; }, 0.37),
+            0.3);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double t = timeAt(i);
+        out[i] *= 0.75 + 0.25 * std::sin(kTwoPi * 16.0 * t);
+    }
+    Buf hiss = filterFixed(whiteNoise(n, rng), FilterType::BandPass, 2600.0, 0.9);
+    mixInto(out, hiss, 0.3);
+    saturate(out, 1.5);
+    Buf looped = makeLoop(out, loop);
+    subtractMean(looped);
+    normalise(looped, -10.0);
+    return looped;
+}
+
+// ---------------------------------------------------------------------------------------------------
 // 6. Recipes: interface (kept well below the game: these play over everything)
 // ---------------------------------------------------------------------------------------------------
 
@@ -1463,6 +1606,11 @@ const Entry kBank[] = {
     {"planet_destroyed", planetDestroyed},
     {"apocalypse_charge_loop", apocalypseCharge},
     {"apocalypse_blast", apocalypseBlast},
+    {"ufo_warp_in", ufoWarpIn},
+    {"ship_warp_out", shipWarpOut},
+    {"ufo_beam", ufoBeam},
+    {"planet_killer_charge", planetKillerCharge},
+    {"orbital_cannon_loop", orbitalCannonLoop},
     {"worm_call", wormCall},
     {"worm_bite", wormBite},
     {"worm_segment_cut", wormSegmentCut},
