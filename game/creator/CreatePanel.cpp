@@ -159,6 +159,8 @@ void BuildCreatePanel(wb::Scene& scene, UIPlanet& hud, PlanetCreator& creator, P
 
     int index = 0;
     PlanetCreator* pc = &creator;
+    // A brush a fingertip wide on the planet at the usual zoom.
+    creator.SetBrushRange(0.5f);
     auto click = [&hud] { hud.ButtonClickAudio(); };
     Tool raise, lower, people;
     raise = toolButton(scene, panel, "raise", "tool.raise", "CREATE_RAISE", index++, nullptr);
