@@ -109,6 +109,7 @@ pr = rows.get("BM_Gravity_Step/1000", {}).get("counters", {}).get("pairs_per_s")
 goal_min("gravity step n=1000, pairs per second", None if pr is None else pr / 1e9, 2.0, "G/s")
 goal("orbit prediction, 100 bodies x 99 steps", ms("BM_OrbitPrediction_100x99"), 0.5, "ms")
 goal("solar fixed step, 1000 bodies with physics", ms("BM_SolarFixedStep_1000"), 4.0, "ms")
+goal("100 solar bodies cratered in one frame", ms("BM_VoxelBody_Crater100"), 2.0, "ms")
 goal("start to first frame", ms("BM_StartToFirstFrame/iterations:1/manual_time"), 1500.0, "ms")
 
 # The drawn frame: one row per graphics level and situation, then its goals.

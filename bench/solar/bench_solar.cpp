@@ -2,8 +2,9 @@
 // bodies (the whole GravityController step: gathering positions, the pair sum, both passes) beside the
 // pair sum written plainly, one body at a time, in the same run; the kernel alone on each code path;
 // one orbit prediction of 100 bodies × 99 one-second steps; and the scene's whole 0.01 s fixed step
-// with 1 000 bodies, their fixed hooks and the physics engine. "pairs_per_s" counts acceleration
-// terms: n (n − 1) per step, each body's pull on each other body.
+// with 1 000 bodies, their fixed hooks and the physics engine; and 100 bodies of the real system's make
+// (interior, shell, hull collider) each cratered once in one frame, re-meshed and their colliders rebuilt.
+// "pairs_per_s" counts acceleration terms: n (n − 1) per step, each body's pull on each other body.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -25,6 +26,8 @@
 #include "game/solar/Body.h"
 #include "game/solar/GravityController.h"
 #include "game/solar/GravityKernel.h"
+#include "game/solar/SolarSystem.h"
+#include "game/solar/VoxelBody.h"
 
 namespace {
 
@@ -174,8 +177,77 @@ void BM_SolarFixedStep_1000(benchmark::State& state) {
     state.counters["bodies"] = static_cast<double>(GravityController::_bodiesLength);
 }
 
+// 100 bodies as the system template makes them, each struck once in the same frame: the crater, the
+// shell's glow, the re-mesh through the shared mesher, the mesh upload and the hull collider's rebuild
+// in the physics world. Each body is refilled between frames (not timed), so every frame carves the
+// same whole balls.
+void BM_VoxelBody_Crater100(benchmark::State& state) {
+    wb::LogCapture quiet;
+    wb::Scene scene("solar-craters");
+    wb::Time::reset();
+    GravityController::ClearSystem();
+    scene.system<wb::PhysicsWorld>().setGravity(glm::vec3(0.0f));
+    const wb::Template system = SolarSystem::System();
+    std::vector<VoxelBody*> bodies;
+    scene.build([&] {
+        scene.createObject("Gravity").addComponent<GravityController>();
+        // Enough systems for 100 carved bodies (each has six planets, two moons and the belt's rocks).
+        scene.instantiate(system);
+    });
+    for (VoxelBody* v : scene.findObjectsOfType<VoxelBody>())
+        if (bodies.size() < 100) bodies.push_back(v);
+    scene.system<wb::PhysicsWorld>().flush();
+    wb::Random::seed(3);
+    std::vector<glm::vec3> hits;
+    for (VoxelBody* v : bodies) {
+        const glm::vec3 dir = glm::normalize(wb::Random::insideUnitSphere() + glm::vec3(0.01f));
+        hits.push_back(v->transform().transformPoint(dir * 5.0f));
+    }
+    std::size_t triangles = 0;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < bodies.size(); ++i)
+            bodies[i]->RemoveTerrain(hits[i], 2.5f, 10.0f, nullptr);
+        scene.system<wb::PhysicsWorld>().flush();
+        state.PauseTiming();
+        triangles = 0;
+        for (VoxelBody* v : bodies) {
+            triangles += v->_triangles.size() / 3;
+            v->PopulateChunk();
+        }
+        scene.system<wb::PhysicsWorld>().flush();
+        state.ResumeTiming();
+    }
+    state.counters["bodies"] = static_cast<double>(bodies.size());
+    state.counters["triangles"] = static_cast<double>(triangles);
+    scene.clear();
+    GravityController::ClearSystem();
+}
+
+// One body's re-mesh alone (the shared mesher on the 11^3 grid, welding included), beside which the
+// chunk rows compare.
+void BM_VoxelBody_March(benchmark::State& state) {
+    wb::LogCapture quiet;
+    wb::Scene scene("solar-march");
+    GravityController::ClearSystem();
+    VoxelBody* v = nullptr;
+    scene.build([&] {
+        wb::GameObject& g = scene.createObject("Body");
+        v = &g.addComponent<VoxelBody>();
+    });
+    v->RemoveTerrain(glm::vec3(5, 0, 0), 2.5f, 10.0f, nullptr);
+    for (auto _ : state) {
+        v->March();
+        benchmark::DoNotOptimize(v->_vertices.data());
+    }
+    state.counters["triangles"] = static_cast<double>(v->_triangles.size() / 3);
+    scene.clear();
+    GravityController::ClearSystem();
+}
+
 }  // namespace
 
+BENCHMARK(BM_VoxelBody_Crater100)->Apply(bench::percentiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoxelBody_March)->Apply(bench::percentiles)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Gravity_ScalarReference)
     ->Arg(10)
     ->Arg(100)

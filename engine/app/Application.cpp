@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -25,6 +27,9 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/AppInfo.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/DesktopServices.h"
+#include "engine/platform/NullServices.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderSystem.h"
@@ -55,6 +60,29 @@ bool writeReport(const std::string& path, int frames) {
     if (!out) return false;
     out << r.dump(2) << "\n";
     return static_cast<bool>(out);
+}
+
+// Window geometry kept in the settings between runs.
+constexpr const char* kWindowWidthKey = "WindowWidth";
+constexpr const char* kWindowHeightKey = "WindowHeight";
+constexpr const char* kWindowXKey = "WindowX";
+constexpr const char* kWindowYKey = "WindowY";
+constexpr const char* kWindowFullscreenKey = "WindowFullscreen";
+
+// "screenshots/worldbreaker-20261225-074512.png" style names in the data folder.
+std::string screenshotPath(const std::string& command) {
+    char stamp[32] = {};
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::filesystem::path dir = std::filesystem::path(DataFolder::path()) / "screenshots";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    std::filesystem::path p = dir / (command + "-" + stamp + ".png");
+    for (int i = 2; std::filesystem::exists(p, ec); ++i)
+        p = dir / (command + "-" + stamp + "-" + std::to_string(i) + ".png");
+    return p.string();
 }
 
 bool takeScreenshot(const std::string& path) {
@@ -191,6 +219,16 @@ class Runner {
         // apply, and every save that fails says so.
         if (!Prefs::open(DataFolder::file(Prefs::kDefaultFileName)))
             Log::warning("settings cannot be stored this session; changes will be lost at exit");
+        if (cl_.headless) {
+            PlatformServices::useNull();
+        } else {
+            // A reminder that came due while the game was closed is shown now, as a phone would have.
+            DesktopNotifications::deliverDue(wallClockSeconds());
+            PlatformServices::setNotifications(std::make_unique<DesktopNotifications>());
+            PlatformServices::setReview(std::make_unique<DesktopReviewService>());
+        }
+        // Where this run reads its designer data from (an installed game reads its own prefix).
+        Probes::add("app.assetRoot", [] { return Resources::root(); });
         Random::seed(cl_.seed.value_or(
             cl_.headless ? 1ULL
                          : static_cast<unsigned long long>(
@@ -201,6 +239,13 @@ class Runner {
         gs.hidden = cl_.headless;
         gs.width = cl_.width > 0 ? cl_.width : (cl_.headless ? 960 : 1280);
         gs.height = cl_.height > 0 ? cl_.height : (cl_.headless ? 540 : 720);
+        // A window opens as the player last left it unless the command line says otherwise.
+        const bool remember = !cl_.headless && cl_.width <= 0 && cl_.height <= 0;
+        if (remember && Prefs::getInt(kWindowWidthKey, 0) >= 320 &&
+            Prefs::getInt(kWindowHeightKey, 0) >= 240) {
+            gs.width = Prefs::getInt(kWindowWidthKey, gs.width);
+            gs.height = Prefs::getInt(kWindowHeightKey, gs.height);
+        }
         gs.vsync = !cl_.headless;
         device_ = GraphicsDevice::create(gs);
         if (!device_) {
@@ -210,7 +255,11 @@ class Runner {
             return kExitFailure;
         }
         if (cl_.shaderLevel > 0) device_->setShaderLevelOverride(cl_.shaderLevel);
-        if (cl_.fullscreen) SDL_SetWindowFullscreen(device_->window(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (remember && Prefs::hasKey(kWindowXKey) && Prefs::hasKey(kWindowYKey))
+            placeWindow(Prefs::getInt(kWindowXKey), Prefs::getInt(kWindowYKey));
+        if (cl_.fullscreen || (remember && Prefs::getInt(kWindowFullscreenKey, 0) != 0))
+            SDL_SetWindowFullscreen(device_->window(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+        rememberWindow_ = remember;
         // Touches arrive as touches; SDL's mouse copies of them would count twice.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -255,8 +304,15 @@ class Runner {
                     setPaused(true);
                 else if (ev.window.event == SDL_WINDOWEVENT_RESTORED)
                     setPaused(false);
-                else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     Input::reset();
+                    // On a desktop, another window in front is what going to the background is on a
+                    // phone: the game pauses and falls silent.
+                    if (!cl_.headless) setPaused(true);
+                } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    if (!cl_.headless) setPaused(false);
+                }
+                if (rememberWindow_) noteWindowGeometry();
                 break;
             case SDL_KEYDOWN:
                 if (ev.key.keysym.scancode == SDL_SCANCODE_F11 && !ev.key.repeat) {
@@ -327,6 +383,8 @@ class Runner {
     // screenshot. A paused game only waits.
     void runFrame() {
         if (game_.beforeFrame) game_.beforeFrame(frame_);
+        // F12 (from the keyboard or a script) keeps this frame as a screenshot in the data folder.
+        if (Input::getKeyDown(SDL_SCANCODE_F12)) screenshotWanted_ = true;
         const float dt = frameStep();
         if (paused_) {
             SDL_Delay(50);
@@ -356,6 +414,15 @@ class Runner {
         for (Scene* sc : {SceneManager::activeScene(), &SceneManager::persistentScene()})
             if (RenderSystem* rs = sc ? sc->findSystem<RenderSystem>() : nullptr) rs->setPresent(false);
         SceneManager::render();
+        if (screenshotWanted_) {
+            screenshotWanted_ = false;
+            glFinish();
+            saveScreenshotForPlayer();
+        }
+        if (titleResetAt_ > 0 && frame_ >= titleResetAt_) {
+            SDL_SetWindowTitle(device_->window(), game_.title.c_str());
+            titleResetAt_ = 0;
+        }
         if (lastFrame && !cl_.screenshot.empty()) {
             glFinish();
             if (!takeScreenshot(cl_.screenshot)) {
@@ -366,8 +433,56 @@ class Runner {
         device_->swap();
     }
 
+    // F12: a PNG of the frame in the data folder's screenshots/, and the player is told where.
+    void saveScreenshotForPlayer() {
+        const std::string path = screenshotPath(game_.command);
+        if (!takeScreenshot(path)) {
+            Log::error("cannot write the screenshot " + path);
+            SDL_SetWindowTitle(device_->window(),
+                               (game_.title + " - the screenshot could not be saved").c_str());
+        } else {
+            Log::info("screenshot saved to " + path);
+            SDL_SetWindowTitle(device_->window(), (game_.title + " - screenshot saved to " + path).c_str());
+        }
+        titleResetAt_ = frame_ + 240;
+    }
+
+    void placeWindow(int x, int y) {
+        // Only where a display still is: a monitor unplugged since must not hide the window.
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect r;
+            if (SDL_GetDisplayBounds(i, &r) == 0 && x >= r.x - 64 && x < r.x + r.w - 64 && y >= r.y &&
+                y < r.y + r.h - 64) {
+                SDL_SetWindowPosition(device_->window(), x, y);
+                return;
+            }
+        }
+    }
+
+    // The windowed size and position; a fullscreen window keeps the size it had before.
+    void noteWindowGeometry() {
+        SDL_Window* w = device_->window();
+        const bool fs = SDL_GetWindowFlags(w) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_FULLSCREEN);
+        fullscreen_ = fs;
+        if (fs || (SDL_GetWindowFlags(w) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))) return;
+        SDL_GetWindowSize(w, &windowW_, &windowH_);
+        SDL_GetWindowPosition(w, &windowX_, &windowY_);
+    }
+
+    void storeWindowGeometry() {
+        noteWindowGeometry();
+        if (windowW_ > 0 && windowH_ > 0) {
+            Prefs::setInt(kWindowWidthKey, windowW_);
+            Prefs::setInt(kWindowHeightKey, windowH_);
+            Prefs::setInt(kWindowXKey, windowX_);
+            Prefs::setInt(kWindowYKey, windowY_);
+        }
+        Prefs::setInt(kWindowFullscreenKey, fullscreen_ ? 1 : 0);
+    }
+
     // The report, the scenes' quit hooks, the last save of the settings, then the devices.
     int shutDown() {
+        if (rememberWindow_ && device_) storeWindowGeometry();
         if (!cl_.report.empty() && !writeReport(cl_.report, frame_)) {
             Log::error("cannot write the report " + cl_.report);
             exitCode_ = kExitFailure;
@@ -397,6 +512,11 @@ class Runner {
     std::unique_ptr<GraphicsDevice> device_;
     bool running_ = true;
     bool paused_ = false;
+    bool rememberWindow_ = false;
+    bool screenshotWanted_ = false;
+    bool fullscreen_ = false;
+    int titleResetAt_ = 0;
+    int windowW_ = 0, windowH_ = 0, windowX_ = 0, windowY_ = 0;
     float volumeBeforePause_ = 1.0f;
     int frame_ = 0;
     int exitCode_ = kExitOk;

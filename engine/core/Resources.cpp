@@ -10,6 +10,10 @@
 #ifndef WB_ASSETS_DIR
 #define WB_ASSETS_DIR "assets"
 #endif
+// Where an installed game keeps its assets, relative to the folder of the executable.
+#ifndef WB_ASSETS_RELATIVE
+#define WB_ASSETS_RELATIVE "../share/worldbreaker"
+#endif
 
 namespace wb {
 namespace {
@@ -19,6 +23,15 @@ std::atomic<long> g_failures{0};
 std::string& rootStorage() {
     static std::string r = [] {
         if (const char* env = std::getenv("WB_ASSETS")) return std::string(env);
+        // An installed game finds its assets next to itself, wherever the prefix is, before the
+        // folder of the build it came from.
+        std::error_code ec;
+        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (!ec) {
+            const std::filesystem::path installed = exe.parent_path() / WB_ASSETS_RELATIVE;
+            if (std::filesystem::is_directory(installed / "config", ec))
+                return std::filesystem::weakly_canonical(installed, ec).string();
+        }
         return std::string(WB_ASSETS_DIR);
     }();
     return r;

@@ -6,6 +6,7 @@
 #include "game/planet/MissilePlatform.h"
 #include "game/planet/PlanetController.h"
 #include "game/planet/Shield.h"
+#include "game/planet/Star.h"
 #include "game/progress/StatisticsController.h"
 #include "game/solar/Body.h"
 #include "game/solar/OrbitalGameController.h"
@@ -27,6 +28,7 @@ void forEachSource(F&& f) {
     f(Shield::onValidateAchievementE);
     f(MissilePlatform::onValidateAchievementE);
     f(Body::onValidateAchievementE);
+    f(Star::onValidateAchievementE);
     f(OrbitalGameController::onValidateAchievementE);
 }
 

@@ -1,5 +1,7 @@
 #include "game/scenes/PlanetScene.h"
 
+#include "engine/physics/SphereCollider.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -33,16 +35,19 @@
 #include "game/core/MasterController.h"
 #include "game/creator/CreatePanel.h"
 #include "game/creator/PlanetCreator.h"
+#include "game/mobile/MobileServices.h"
 #include "game/planet/Atmosphere.h"
 #include "game/planet/Clouds.h"
 #include "game/planet/DayNight.h"
 #include "game/planet/Earth.h"
+#include "game/planet/FlatEarthScenery.h"
 #include "game/planet/MissilePlatform.h"
 #include "game/planet/PlanetCatalogue.h"
 #include "game/planet/PlanetController.h"
 #include "game/planet/RingSpawner.h"
 #include "game/planet/Shield.h"
 #include "game/planet/ShieldScenery.h"
+#include "game/planet/Star.h"
 #include "game/progress/AchievementsController.h"
 #include "game/progress/LevelController.h"
 #include "game/progress/OrvaneAchievementsController.h"
@@ -64,11 +69,21 @@
 #include "game/voxel/DebrisTemplates.h"
 #include "game/voxel/GasGiant.h"
 #include "game/voxel/GasGiantTemplates.h"
+#include "game/voxel/VoxelAsteroid.h"
+#include "game/voxel/VoxelAsteroidTemplates.h"
 #include "game/voxel/VoxelChunk.h"
 #include "game/voxel/WorldGenerator.h"
+#include "game/weapons/Ball.h"
+#include "game/weapons/BallTemplates.h"
 #include "game/weapons/BeamTemplates.h"
+#include "game/weapons/Celestial.h"
+#include "game/weapons/CreatureTemplates.h"
+#include "game/weapons/Dragon.h"
+#include "game/weapons/DragonTemplates.h"
 #include "game/weapons/NukeSecret.h"
+#include "game/weapons/Present.h"
 #include "game/weapons/ProjectileTemplates.h"
+#include "game/weapons/SummonedCreatures.h"
 #include "game/weapons/WeaponBase.h"
 #include "game/weapons/WeaponCatalogue.h"
 #include "game/weapons/WeaponController.h"
@@ -102,19 +117,10 @@ wb::GameObject& makeAtmosphere(wb::Scene& scene, wb::Transform& parent, const ch
     return g;
 }
 
-// A distant star disc in the sun's direction.
+// A distant sun in the sun's direction; a beam can blow it up.
 wb::GameObject& makeStar(wb::Scene& scene, wb::Transform& parent, const char* name, wb::Color colour,
                          float size, glm::vec3 direction) {
-    wb::GameObject& g = scene.createObject(name, &parent);
-    g.setLayer(16);
-    static auto disc = wb::MeshShapes::icosphere(1.0f, 3);
-    auto mat = wb::Material::load("Effects/Additive");
-    auto& r = g.addComponent<wb::MeshRenderer>(disc, mat);
-    if (auto* m = r.material()) m->setColor("_Color", colour * 6.0f);
-    g.transform().setPosition(glm::normalize(direction) * 600.0f);
-    g.transform().setLocalScale(glm::vec3(size));
-    g.setActive(false);
-    return g;
+    return makePlanetSceneStar(scene, parent, name, colour, size, glm::normalize(direction) * 600.0f);
 }
 
 // Applies --weapon NAME once the weapon controller has loaded its list.
@@ -283,6 +289,8 @@ void buildPlanetScene(wb::Scene& scene) {
         makeStar(scene, sunPivot.transform(), "Star Red", wb::Color(1.0f, 0.45f, 0.3f), 20, towardSun));
     stars.emplace_back(
         makeStar(scene, sunPivot.transform(), "Star Blue", wb::Color(0.7f, 0.8f, 1.0f), 10, towardSun));
+    // The flat Earth brings its own sky: a sun and a moon circling above the disc.
+    stars.emplace_back(makeFlatEarthScenery(scene, planetRoot.transform()));
 
     wb::GameObject& world = scene.createObject("WorldGenerator");
     auto& gen = world.addComponent<WorldGenerator>();
@@ -363,6 +371,10 @@ void buildPlanetScene(wb::Scene& scene) {
     wc._planetController = wb::Ref<PlanetController>(&pc);
     BeamTemplates::Register();
     ProjectileTemplates::Register();
+    CreatureTemplates::Register();
+    BallTemplates::Register();
+    VoxelAsteroidTemplates::Register();
+    DragonTemplates::Register();
     ProjectileTemplates::AddSceneServices(scene);
     wc.LoadWeapons(weaponCatalogue());
     weaponsObj.addComponent<LaunchWeaponSelection>().controller = wb::Ref<WeaponController>(&wc);
@@ -459,6 +471,9 @@ void buildPlanetScene(wb::Scene& scene) {
     auto& keys = hud.uiPlanet->gameObject().addComponent<KeyboardShortcuts>();
     keys.planetController = wb::Ref<PlanetController>(&pc);
     keys.weaponController = wb::Ref<WeaponController>(&wc);
+
+    // The reminder and the review request, with the desktop's in-game question.
+    MobileServices::AddToScene(scene);
 }
 
 void registerPlanetProbes() {
@@ -474,10 +489,33 @@ void registerPlanetProbes() {
     });
     Probes::add("planet.mass", [] { return PlanetController::_planetMass; });
     Probes::add("debris.alive", [] { return DebrisPiece::Alive(); });
+    Probes::add("balls.alive", [] { return Ball::Alive(); });
+    Probes::add("balls.explosions", [] { return Ball::Explosions; });
+    Probes::add("presents.opened", [] { return Present::Opened; });
+    Probes::add("presents.released", [] { return Present::Released; });
+    Probes::add("voxelAsteroid", []() -> nlohmann::json {
+        VoxelAsteroid* rock = VoxelAsteroid::Latest.get();
+        if (!rock) return nullptr;
+        nlohmann::json out = {{"solid", rock->SolidCount()},
+                              {"solidAtImpact", rock->_solidAtImpact},
+                              {"vertices", rock->_vertsCount},
+                              {"finished", rock->_destroy}};
+        if (wb::Camera* c = wb::Camera::main()) {
+            const glm::vec3 s = c->worldToScreenPoint(rock->transform().position());
+            if (c->pixelWidth() > 0 && c->pixelHeight() > 0)
+                out["screen"] = {s.x / static_cast<float>(c->pixelWidth()),
+                                 s.y / static_cast<float>(c->pixelHeight())};
+        }
+        return out;
+    });
     Probes::add("shell.destroyedVertices", []() -> nlohmann::json {
         auto* e = dynamic_cast<Earth*>(PlanetController::_planetShell.get());
         return e ? nlohmann::json(e->DestroyedVertexCount()) : nlohmann::json(nullptr);
     });
+    // Creatures: the worms and tentacle creatures still in the scene, and the lifetime summons.
+    Probes::add("creatures.alive", [] { return SummonedCreatures::Alive(); });
+    Probes::add("stats.monstersSummoned",
+                [] { return AchievementsController::Achievements.MonstersSummoned; });
     // Shields: the dome on show (null when none), the generators left, the interceptors launched.
     Probes::add("shield.active", []() -> nlohmann::json {
         for (Shield* s : Shield::All())
@@ -503,6 +541,39 @@ void registerPlanetProbes() {
         }
         return nullptr;
     });
+    // Where the shown sun is on screen (0..1 from the top left), null while it is behind the camera or
+    // off screen; and whether it has gone supernova.
+    Probes::add("star.screen", []() -> nlohmann::json {
+        wb::Camera* c = wb::Camera::main();
+        const int w = wb::Screen::width(), h = wb::Screen::height();
+        if (!c || w <= 0 || h <= 0) return nullptr;
+        for (const Star* s : Star::_live) {
+            const glm::vec3 p = c->worldToScreenPoint(s->transform().position());
+            const float x = p.x / static_cast<float>(w), y = p.y / static_cast<float>(h);
+            if (p.z <= 0.0f || x < 0.0f || x > 1.0f || y < 0.0f || y > 1.0f) return nullptr;
+            return nlohmann::json::array({x, y});
+        }
+        return nullptr;
+    });
+    Probes::add("star.detonated", [] {
+        for (const Star* s : Star::_live)
+            if (s->_detonate || s->_wait < 2.5f) return true;
+        return false;
+    });
+    Probes::add("star.blastRadius", []() -> nlohmann::json {
+        for (const Star* s : Star::_live)
+            if (const wb::SphereCollider* b = s->_trigger.get()) return b->radius();
+        return nullptr;
+    });
+    // The flat Earth's sun and moon: world positions while the rig is shown, else null.
+    Probes::add("flat.sun", []() -> nlohmann::json {
+        for (const FlatEarthStar* s : FlatEarthStar::_live) {
+            const glm::vec3 p = s->transform().position();
+            return nlohmann::json::array({p.x, p.y, p.z});
+        }
+        return nullptr;
+    });
+    Probes::add("flat.bodies", [] { return FlatEarthScenery::_bodies; });
     Probes::add("defence.launched", [] { return MissilePlatform::Launched; });
     Probes::add("stats.shipsDestroyed", [] { return AchievementsController::Achievements.ShipsDestroyed; });
     Probes::add("planet.fullMass", [] { return PlanetController::_fullMass; });
@@ -554,6 +625,16 @@ void registerPlanetProbes() {
                                               : nlohmann::json(DestructionClock::deadAt);
     });
     Probes::add("planet.apocalypse", [] { return PlanetController::_apocalypse; });
+    Probes::add("dragon.alive", [] { return static_cast<int>(Dragon::_live.size()); });
+    Probes::add("dragon.breathing", [] {
+        int n = 0;
+        for (const Dragon* d : Dragon::_live)
+            n += d->shooting ? 1 : 0;
+        return n;
+    });
+    Probes::add("dragon.fireStrikes", [] { return DragonBreath::_strikes; });
+    Probes::add("celestial.alive", [] { return Celestial::_live; });
+    Probes::add("celestial.punches", [] { return Celestial::_punchesLanded; });
     Probes::add("planet.chunks", [] {
         int n = 0;
         for (auto& c : WorldGenerator::_voxelChunks)

@@ -9,6 +9,7 @@
 
 #include <SDL_scancode.h>
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
 #include "engine/app/Probes.h"
@@ -20,9 +21,11 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/effects/LineRenderer.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Starfield.h"
@@ -36,16 +39,23 @@
 #include "game/core/PoolManager.h"
 #include "game/scenes/PhysicsLinks.h"
 #include "game/solar/AsteroidBelt.h"
+#include "game/solar/BlackHoleOrbital.h"
 #include "game/solar/Body.h"
+#include "game/solar/BodySensor.h"
 #include "game/solar/Borders.h"
 #include "game/solar/GravityController.h"
 #include "game/solar/OrbitLines.h"
 #include "game/solar/OrbitalCamera.h"
 #include "game/solar/OrbitalGameController.h"
 #include "game/solar/OrbitalInput.h"
+#include "game/solar/PlanetRing.h"
+#include "game/solar/SolarInterfaces.h"
 #include "game/solar/SolarSystem.h"
+#include "game/solar/StarExplode.h"
+#include "game/solar/StarOrbital.h"
 #include "game/solar/TemperatureBeam.h"
 #include "game/solar/UISolar.h"
+#include "game/solar/VoxelBody.h"
 #include "game/ui/LocalisationController.h"
 #include "game/ui/ScreenTransition.h"
 #include "game/ui/UILocalisedText.h"
@@ -74,6 +84,80 @@ class SolarBackKey : public wb::Component {
             if (UISolar* u = ui.get()) u->LoadScene("planet");
     }
 };
+
+// A body label's text kept in the current language: the sensor sets its key.
+class BodyLabelText : public LocalisedKey {
+  public:
+    wb::Ref<Orvane::UILocalisedText> text;
+    void SetKey(const std::string& key) override {
+        if (key.empty()) return;
+        Orvane::UILocalisedText* t = text.get();
+        if (!t) t = gameObject().getComponent<Orvane::UILocalisedText>();
+        if (!t) return;
+        t->jsonKey = key;
+        t->UpdateLocale();
+    }
+};
+
+// The off-screen arrow's point: the interface draws no turned rectangles, so the arrow is the glyph of
+// the nearest of eight directions to the turn the sensor gives it.
+class ArrowGlyph : public wb::Component {
+  public:
+    wb::Ref<wb::Text> glyph;
+    void lateUpdate() override {
+        wb::Text* t = glyph.get();
+        wb::Transform* arrow = transform().parent();
+        if (!t || !arrow) return;
+        const glm::quat q = arrow->localRotation();
+        const float turn = glm::degrees(2.0f * std::atan2(q.z, q.w)) + 90.0f;  // direction, 0 = right
+        static const char* const kArrows[8] = {"\u2192", "\u2197", "\u2191", "\u2196",
+                                               "\u2190", "\u2199", "\u2193", "\u2198"};
+        const int k = ((static_cast<int>(std::lround(turn / 45.0f)) % 8) + 8) % 8;
+        t->text = kArrows[k];
+        // The pill hangs inward of its point, so it stays whole on screen at every edge.
+        const float a = glm::radians(turn);
+        wb::rectOf(arrow->gameObject()).pivot =
+            glm::vec2(0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a));
+    }
+};
+
+// The label over a body and the arrow toward one off screen, in the HUD's type.
+BodyLabels bodyLabels() {
+    BodyLabels labels;
+    labels.icon = wb::Template("Body Label", [](wb::GameObject& g) {
+        wb::rectOf(g).setAnchored({0, 0}, {240, 34}, {0, 0}, {0.5f, -0.9f});
+        auto& t = g.addComponent<wb::Text>();
+        t.fontSize = 22.0f;
+        t.wrap = false;
+        t.color = wb::Color(1, 1, 1, 0.9f);
+        g.addComponent<Orvane::UILocalisedText>();
+        g.addComponent<BodyLabelText>();
+    });
+    labels.indicator = wb::Template("Body Arrow", [](wb::GameObject& g) {
+        wb::rectOf(g).setAnchored({0, 0}, {190, 40});
+        auto& pill = g.addComponent<wb::Image>();
+        pill.color = wb::Color(1, 1, 1, 0.16f);
+        pill.cornerRadius = 20.0f;
+        pill.raycastTarget = false;
+        wb::GameObject& name = g.scene().createObject("Name", &g.transform());
+        wb::rectOf(name).setStretch(34, 2, 8, 2);
+        auto& t = name.addComponent<wb::Text>();
+        t.fontSize = 19.0f;
+        t.wrap = false;
+        t.autoSize = true;
+        t.color = wb::Color(1, 1, 1, 0.95f);
+        name.addComponent<Orvane::UILocalisedText>();
+        name.addComponent<BodyLabelText>();
+        wb::GameObject& point = g.scene().createObject("Point", &g.transform());
+        wb::rectOf(point).setAnchored({0, 0.5f}, {30, 36}, {20, 0});
+        auto& glyph = point.addComponent<wb::Text>();
+        glyph.fontSize = 24.0f;
+        glyph.wrap = false;
+        glyph.color = wb::Color(1, 1, 1, 1.0f);
+        point.addComponent<ArrowGlyph>().glyph = &glyph;
+    });
+    return labels;
+}
 
 // A faint polar grid on the play plane: rings every 100 units and twelve spokes.
 void addPlaneGrid(wb::Scene& scene, wb::Transform& parent) {
@@ -333,7 +417,8 @@ void buildSolarScene(wb::Scene& scene) {
     in._minRange = glm::vec3(-900.0f, 0.0f, -900.0f);
     in._maxRange = glm::vec3(900.0f, 0.0f, 900.0f);
     in._asteroid = rock;
-    in._blackHole = SolarSystem::BlackHole();
+    const BodyLabels labels = bodyLabels();
+    in._blackHole = SolarSystem::BlackHole("solar/system.json", labels);
     in._beam = &beam;
 
     // The gravity controller and the scene's driver, which spawns the system when it is created.
@@ -342,7 +427,7 @@ void buildSolarScene(wb::Scene& scene) {
     gravity.addComponent<wb::AudioSource>();
     gravity.addComponent<OrbitLines>();
     auto& gc = gravity.addComponent<OrbitalGameController>();
-    gc._solarSystem = SolarSystem::System();
+    gc._solarSystem = SolarSystem::System("solar/system.json", labels);
 
     buildHud(scene, in, gc);
 }
@@ -420,6 +505,85 @@ void registerSolarProbes() {
             if (p.z > 0.0f) out[b->gameObject().name()] = {p.x / w, p.y / h};
         }
         return out;
+    });
+    // The stars: gravitational mass stays, the star's own mass (its physics body) and size and colour
+    // follow the beam and the black holes.
+    Probes::add("solar.stars", [live, inSolar]() -> nlohmann::json {
+        if (!inSolar()) return nullptr;
+        nlohmann::json out = nlohmann::json::array();
+        for (Body* b : live()) {
+            StarOrbital* star = b->gameObject().getComponent<StarOrbital>();
+            if (!star) continue;
+            const wb::Rigidbody* rb = b->Rigidbody();
+            out.push_back({{"name", b->gameObject().name()},
+                           {"mass", rb ? rb->mass() : 0.0f},
+                           {"scale", b->transform().localScale().x},
+                           {"target", b->_targetScale.x},
+                           {"colour", {star->starColour.r, star->starColour.g, star->starColour.b}}});
+        }
+        return out;
+    });
+    // Streams of matter black holes draw off stars: how many play and how many particles they carry.
+    Probes::add("solar.streams", [inSolar]() -> nlohmann::json {
+        if (!inSolar()) return nullptr;
+        int playing = 0, particles = 0, captured = 0;
+        for (BlackHoleOrbital* h : wb::SceneManager::findObjectsOfType<BlackHoleOrbital>()) {
+            captured += static_cast<int>(h->ejectParticles.size());
+            for (const auto& ref : h->ejectParticles)
+                if (wb::ParticleSystem* p = ref.get()) {
+                    if (p->isPlaying()) ++playing;
+                    particles += p->particleCount();
+                }
+        }
+        return {{"captured", captured}, {"playing", playing}, {"particles", particles}};
+    });
+    // A star's shockwave: how many are spreading and the widest one's radius.
+    Probes::add("solar.shockwave", [inSolar]() -> nlohmann::json {
+        if (!inSolar()) return nullptr;
+        float radius = 0.0f;
+        int n = 0;
+        for (StarExplode* e : wb::SceneManager::findObjectsOfType<StarExplode>()) {
+            ++n;
+            radius = std::max(radius, e->radius);
+        }
+        return {{"count", n}, {"radius", radius}};
+    });
+    // Planet rings still whole (their dust still flowing).
+    Probes::add("solar.rings", [inSolar]() -> nlohmann::json {
+        if (!inSolar()) return nullptr;
+        int n = 0;
+        for (PlanetRing* r : wb::SceneManager::findObjectsOfType<PlanetRing>())
+            if (r->_playing) ++n;
+        return n;
+    });
+    // Labels over bodies in view and arrows toward bodies out of it.
+    Probes::add("solar.labels", [inSolar]() -> nlohmann::json {
+        if (!inSolar()) return nullptr;
+        int labels = 0, arrows = 0;
+        nlohmann::json texts = nlohmann::json::object();
+        for (BodySensor* s : wb::SceneManager::findObjectsOfType<BodySensor>()) {
+            if (wb::GameObject* g = s->_bodyIcon.get(); g && g->activeSelf()) {
+                ++labels;
+                if (auto* t = g->getComponentInChildren<wb::Text>()) texts[s->gameObject().name()] = t->text;
+            }
+            if (wb::GameObject* g = s->_bodyIndicator.get(); g && g->activeSelf()) ++arrows;
+        }
+        return {{"labels", labels}, {"arrows", arrows}, {"texts", texts}};
+    });
+    // What is left of each named body's interior (1 = whole), and how many bodies carry craters.
+    Probes::add("solar.interiors", [live, inSolar]() -> nlohmann::json {
+        if (!inSolar()) return nullptr;
+        nlohmann::json left = nlohmann::json::object();
+        int cratered = 0;
+        for (Body* b : live()) {
+            const VoxelBody* v = b->gameObject().getComponent<VoxelBody>();
+            if (!v || v->_defaultMass <= 0) continue;
+            if (v->_currentMass < v->_defaultMass) ++cratered;
+            if (b->_bodyType != Body::BodyType::Asteroid)
+                left[b->gameObject().name()] =
+                    static_cast<double>(v->_currentMass) / static_cast<double>(v->_defaultMass);
+        }
+        return {{"left", left}, {"cratered", cratered}};
     });
     Probes::add("orbit.lines", [live, inSolar]() -> nlohmann::json {
         if (!inSolar()) return nullptr;

@@ -4,6 +4,8 @@
 // finds it with getComponent and calls it directly; a body without one simply skips the call.
 #pragma once
 
+#include <string>
+
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
@@ -41,4 +43,12 @@ class BlackHoleStreams : public wb::Component {
   public:
     /// This black hole was absorbed: its streams take the absorber's force field and stop.
     virtual void ReleaseEjectParticles(wb::ParticleForceField* absorberField) = 0;
+};
+
+/// A text of a body's label whose words come from the localisation tables (the interface room
+/// implements it on the label templates it makes).
+class LocalisedKey : public wb::Component {
+  public:
+    /// Sets the localisation key and shows its text now (an empty key keeps the text as it is).
+    virtual void SetKey(const std::string& key) = 0;
 };

@@ -20,7 +20,11 @@
 #include "engine/effects/EffectMaterials.h"
 #include "engine/effects/Gradient.h"
 #include "engine/effects/LineRenderer.h"
+#include "engine/effects/ParticleForceField.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/effects/TrailRenderer.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Light.h"
@@ -29,8 +33,13 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshShapes.h"
 #include "game/solar/AsteroidBelt.h"
+#include "game/solar/BlackHoleOrbital.h"
 #include "game/solar/Body.h"
+#include "game/solar/BodySensor.h"
 #include "game/solar/GravityController.h"
+#include "game/solar/ParticleBelt.h"
+#include "game/solar/PlanetRing.h"
+#include "game/solar/StarExplode.h"
 #include "game/solar/StarOrbital.h"
 #include "game/solar/VoxelBody.h"
 #include "game/weapons/ProjectileTemplates.h"
@@ -153,31 +162,111 @@ void addOrbitLine(wb::GameObject& obj) {
     line.setPositionCount(0);
 }
 
-// A ring of fine bands in the planet's equator, as lines in the planet's own space.
-void addRing(wb::Scene& scene, wb::GameObject& planet, const json& ring) {
-    const float inner = num(ring, "inner", 7.0f), outer = num(ring, "outer", 11.0f);
-    const int bands = std::max(1, static_cast<int>(num(ring, "bands", 6.0f)));
-    const wb::Color c = colourOf(ring, "colour", wb::Color::hex(0xD8C8A8));
-    wb::GameObject& holder = scene.createObject("Ring", &planet.transform());
-    holder.transform().setLocalRotation(glm::angleAxis(glm::radians(12.0f), glm::vec3(1, 0, 0)));
-    for (int b = 0; b < bands; ++b) {
-        const float t = bands == 1 ? 0.5f : static_cast<float>(b) / static_cast<float>(bands - 1);
-        const float r = inner + (outer - inner) * t;
-        wb::GameObject& band = scene.createObject("Band", &holder.transform());
-        auto& line = band.addComponent<wb::LineRenderer>();
-        line.useWorldSpace = false;
-        line.blend = wb::EffectBlend::Alpha;
-        const float alpha =
-            0.35f + 0.3f * std::sin(static_cast<float>(b) * 1.7f) * std::sin(static_cast<float>(b) * 1.7f);
-        line.startColor = line.endColor = wb::Color(c.r, c.g, c.b, alpha);
-        line.startWidth = line.endWidth = (outer - inner) / static_cast<float>(bands) * 0.8f;
-        std::vector<glm::vec3> pts;
-        for (int i = 0; i <= 96; ++i) {
-            const float a = static_cast<float>(i) / 96.0f * 6.2831853f;
-            pts.emplace_back(r * std::cos(a), 0.0f, r * std::sin(a));
-        }
-        line.setPositions(pts);
+// A flat annulus in the XZ plane (both faces, normals up and down), the ring dust's emitter.
+std::shared_ptr<wb::Mesh> annulus(float inner, float outer, int segments) {
+    std::vector<glm::vec3> v;
+    std::vector<std::uint32_t> t;
+    for (int i = 0; i <= segments; ++i) {
+        const float a = static_cast<float>(i) / static_cast<float>(segments) * 6.2831853f;
+        const glm::vec3 dir(std::cos(a), 0.0f, std::sin(a));
+        v.push_back(dir * inner);
+        v.push_back(dir * outer);
     }
+    for (int i = 0; i < segments; ++i) {
+        const std::uint32_t a = static_cast<std::uint32_t>(2 * i), b = a + 1, c = a + 2, d = a + 3;
+        t.insert(t.end(), {a, c, b, b, c, d, a, b, c, b, d, c});
+    }
+    auto mesh = std::make_shared<wb::Mesh>();
+    mesh->setVertices(v);
+    mesh->setTriangles(t);
+    mesh->recalculateNormals();
+    return mesh;
+}
+
+// A planet's ring of dust beside the planet (not under it): it follows the planet, lets its dust drift
+// off when the planet is gone or something flies into it, and is pushed about by shockwaves and holes.
+void addRing(wb::Scene& scene, wb::Transform& parent, wb::GameObject& planet, const json& ring) {
+    const float scale = planet.transform().localScale().x;
+    const float inner = num(ring, "inner", 7.0f) * scale, outer = num(ring, "outer", 11.0f) * scale;
+    const wb::Color c = colourOf(ring, "colour", wb::Color::hex(0xD8C8A8));
+    wb::GameObject& holder = scene.createObject(planet.name() + " Ring", &parent);
+    holder.transform().setPositionAndRotation(planet.transform().position(), planet.transform().rotation());
+    holder.setLayer(SolarLayers::kBody);
+    // The trigger: a thin slab over the ring's span; the planet in its middle is not counted.
+    auto& slab = holder.addComponent<wb::BoxCollider>();
+    slab.setSize({outer * 2.0f, 1.0f, outer * 2.0f});
+    slab.setIsTrigger(true);
+    wb::GameObject& dustObj = scene.createObject("Ring Dust", &holder.transform());
+    dustObj.transform().setLocalRotation(glm::angleAxis(glm::radians(12.0f), glm::vec3(1, 0, 0)));
+    auto& dust = dustObj.addComponent<wb::ParticleSystem>();
+    dust.main.duration = 4.0f;
+    dust.main.looping = true;
+    dust.main.startLifetime = wb::MinMax<float>(3.0f, 5.0f);
+    dust.main.startSpeed = wb::MinMax<float>(0.0f, 0.15f);
+    dust.main.startSize = wb::MinMax<float>(0.35f * scale, 0.8f * scale);
+    dust.main.startColor = wb::MinMax<wb::Color>(wb::Color(c.r, c.g, c.b, 0.55f),
+                                                 wb::Color(c.r * 0.8f, c.g * 0.8f, c.b * 0.8f, 0.35f));
+    dust.main.simulationSpace = wb::SimulationSpace::Local;
+    dust.main.maxParticles = 2400;
+    dust.emission.rateOverTime = wb::MinMax<float>(520.0f);
+    dust.shape.type = wb::ParticleShapeType::Mesh;
+    dust.shape.mesh = annulus(inner, outer, 96);
+    dust.colorOverLifetime.enabled = true;
+    dust.colorOverLifetime.color = wb::Gradient{{0.0f, wb::Color(1, 1, 1, 0)},
+                                                {0.15f, wb::Color::white()},
+                                                {0.85f, wb::Color::white()},
+                                                {1.0f, wb::Color(1, 1, 1, 0)}};
+    dust.rendering.blend = wb::EffectBlend::Alpha;
+    dust.externalForces.enabled = true;
+    // Warm the ring up so it is whole from the first frame.
+    dust.simulate(4.0f);
+    dust.play();
+    auto& follow = holder.addComponent<PlanetRing>();
+    follow._ringFollow = &planet.transform();
+    follow._particles = &dust;
+}
+
+// A thin belt of dust grains round the star between the belt's radii: each grain that strikes a body
+// carves a little crater, so a body flung through the belt comes out pitted.
+void addDustBelt(wb::Scene& scene, wb::Transform& parent, float inner, float outer, float gmStar,
+                 const wb::Color& c) {
+    wb::GameObject& g = scene.createObject("Dust Belt", &parent);
+    auto& dust = g.addComponent<wb::ParticleSystem>();
+    const float r = 0.5f * (inner + outer);
+    dust.main.duration = 10.0f;
+    dust.main.startLifetime = wb::MinMax<float>(6.0f, 10.0f);
+    dust.main.startSpeed = wb::MinMax<float>(0.0f);
+    dust.main.startSize = wb::MinMax<float>(0.6f, 1.4f);
+    dust.main.startColor =
+        wb::MinMax<wb::Color>(wb::Color(c.r, c.g, c.b, 0.35f), wb::Color(c.r, c.g, c.b, 0.15f));
+    dust.main.simulationSpace = wb::SimulationSpace::World;
+    dust.main.maxParticles = 1500;
+    dust.emission.rateOverTime = wb::MinMax<float>(150.0f);
+    dust.shape.type = wb::ParticleShapeType::Mesh;
+    dust.shape.mesh = annulus(inner, outer, 120);
+    dust.colorOverLifetime.enabled = true;
+    dust.colorOverLifetime.color = wb::Gradient{{0.0f, wb::Color(1, 1, 1, 0)},
+                                                {0.2f, wb::Color::white()},
+                                                {0.8f, wb::Color::white()},
+                                                {1.0f, wb::Color(1, 1, 1, 0)}};
+    dust.rendering.blend = wb::EffectBlend::Alpha;
+    dust.collision.enabled = true;
+    dust.collision.collidesWith = 1u << SolarLayers::kBody;
+    dust.collision.lifetimeLoss = 1.0f;  // a grain that strikes is spent
+    dust.externalForces.enabled = true;
+    // The grains circle the star with the belt: a field spinning at the belt's circular rate.
+    wb::GameObject& spin = scene.createObject("Dust Spin", &g.transform());
+    auto& field = spin.addComponent<wb::ParticleForceField>();
+    field.shape = wb::ForceFieldShape::Cylinder;
+    field.startRange = inner * 0.8f;
+    field.endRange = outer * 1.2f;
+    field.length = 40.0f;
+    field.rotationSpeed = -glm::degrees(std::sqrt(gmStar / r) / r);
+    field.rotationAttraction = 2.0f;
+    dust.externalForces.influence.emplace_back(&field);
+    dust.simulate(8.0f);
+    dust.play();
+    g.addComponent<ParticleBelt>().part = &dust;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -188,7 +277,15 @@ std::shared_ptr<const wb::AudioClip> sound(const char* name) {
     return wb::AudioClip::load(std::string("sounds/") + name);
 }
 
-Body& makeBody(wb::GameObject& g, Body::BodyType type, float mass, float scale) {
+// The label over a body and the arrow toward it: made by the sensor at start from the scene's labels.
+void addSensor(wb::GameObject& g, const BodyLabels& labels, const std::string& key) {
+    auto& sensor = g.addComponent<BodySensor>();
+    sensor._bodyIconTemplate = labels.icon;
+    sensor._bodyIndicatorTemplate = labels.indicator;
+    sensor.localisedJsonKey = key;
+}
+
+Body& makeBody(wb::GameObject& g, Body::BodyType type, float mass, float scale, bool interior = false) {
     g.transform().setLocalScale(glm::vec3(scale));
     g.setLayer(type == Body::BodyType::Star ? SolarLayers::kStar : SolarLayers::kBody);
     auto& rb = g.addComponent<wb::Rigidbody>();
@@ -196,21 +293,66 @@ Body& makeBody(wb::GameObject& g, Body::BodyType type, float mass, float scale) 
     rb.setUseGravity(false);
     rb.setAngularDrag(0.0f);
     rb.setSleepThresholds(0.0f, 0.0f);
-    g.addComponent<wb::SphereCollider>().setRadius(kBodyRadius);
+    // A carved body collides with the hull of its own interior mesh (it moves, so its exact triangles
+    // cannot be used); the star and the black hole stay round.
+    if (interior)
+        g.addComponent<wb::MeshCollider>().setConvex(true);
+    else
+        g.addComponent<wb::SphereCollider>().setRadius(kBodyRadius);
     addOrbitLine(g);
     auto& body = g.addComponent<Body>();
     body._bodyType = type;
-    body._explosion =
-        ProjectileTemplates::explosion(type == Body::BodyType::Star ? ProjectileTemplates::Blast::Antimatter
-                                                                    : ProjectileTemplates::Blast::Asteroid);
+    body._explosion = type == Body::BodyType::Star
+                          ? SolarSystem::StarExplosion()
+                          : ProjectileTemplates::explosion(ProjectileTemplates::Blast::Asteroid);
     return body;
 }
 
-// The carved ball the player sees: the voxel interior, meshed by the body itself.
+// Rock dust and sparks thrown out of a fresh crater (world space, so the body flies on without them).
+const wb::Template& impactDust() {
+    static const wb::Template t("Crater Dust", [](wb::GameObject& g) {
+        auto& ps = g.addComponent<wb::ParticleSystem>();
+        ps.main.looping = false;
+        ps.main.playOnAwake = false;
+        ps.main.duration = 0.2f;
+        ps.main.startLifetime = wb::MinMax<float>(0.5f, 1.2f);
+        ps.main.startSpeed = wb::MinMax<float>(4.0f, 14.0f);
+        ps.main.startSize = wb::MinMax<float>(0.6f, 1.6f);
+        ps.main.startColor =
+            wb::MinMax<wb::Color>(wb::Color(2.2f, 1.2f, 0.5f, 1.0f), wb::Color(0.8f, 0.7f, 0.6f, 0.8f));
+        ps.main.simulationSpace = wb::SimulationSpace::World;
+        ps.main.maxParticles = 120;
+        ps.emission.rateOverTime = wb::MinMax<float>(0.0f);
+        ps.emission.bursts = {wb::ParticleBurst{0.0f, 24, 1, 0.01f}};
+        ps.shape.type = wb::ParticleShapeType::Sphere;
+        ps.shape.radius = 0.6f;
+        ps.colorOverLifetime.enabled = true;
+        ps.colorOverLifetime.color =
+            wb::Gradient{{0.0f, wb::Color::white()}, {1.0f, wb::Color(0.6f, 0.5f, 0.4f, 0.0f)}};
+        ps.rendering.mode = wb::ParticleRenderMode::StretchedBillboard;
+        ps.rendering.lengthScale = 1.5f;
+    });
+    return t;
+}
+
+// The carved ball the player sees: the voxel interior, meshed by the body itself, under a surface shell
+// that stays dark except where craters glow (its red channel, drawn as added light).
 void addInterior(wb::GameObject& g, Body& body, std::shared_ptr<wb::Material> material) {
     auto& look = g.addComponent<wb::MeshRenderer>(std::make_shared<wb::Mesh>(), std::move(material));
     auto& voxels = g.addComponent<VoxelBody>();
     voxels._meshRenderer = &look;
+    static const auto glow = [] {
+        json m = {{"shader", "additive"},
+                  {"queue", "additive"},
+                  {"params", {{"_Color", {1.0, 0.55, 0.2, 1.0}}, {"_Intensity", 0.55}}}};
+        return wb::Material::fromJson(m.dump(), "solar crater glow");
+    }();
+    wb::GameObject& shellObj = g.scene().createObject("Shell", &g.transform());
+    const bool small = body._bodyType == Body::BodyType::Asteroid;
+    auto& shell = shellObj.addComponent<wb::MeshRenderer>(
+        plainSphere(kBodyRadius * 1.01f, small ? 2 : 3, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f)), glow);
+    voxels._shell = &shell;
+    voxels._impactParticlesTemplate = impactDust();
     static const auto impact = sound("asteroid_impact"), thud = sound("debris_rock_thud_1");
     voxels._impactSound = body._bodyType == Body::BodyType::Asteroid ? thud : impact;
     body._shellMaterial = &look;
@@ -218,10 +360,11 @@ void addInterior(wb::GameObject& g, Body& body, std::shared_ptr<wb::Material> ma
 }
 
 Body& makePlanet(wb::Scene& scene, wb::Transform& parent, const json& p, Body::BodyType type,
-                 const glm::vec3& pos, const glm::vec3& velocity) {
+                 const glm::vec3& pos, const glm::vec3& velocity, const BodyLabels& labels) {
     wb::GameObject& g = scene.createObject(text(p, "name", "Planet"), &parent);
     g.transform().setPosition(pos);
-    Body& body = makeBody(g, type, num(p, "mass", 1000.0f), num(p, "scale", 1.0f));
+    Body& body = makeBody(g, type, num(p, "mass", 1000.0f), num(p, "scale", 1.0f), true);
+    addSensor(g, labels, text(p, "key", ""));
     body.bodyName = text(p, "name", "Unnamed");
     body.initialVelocity = velocity;
     body._planetRotation = num(p, "rotation", 0.0f);
@@ -241,10 +384,11 @@ glm::vec3 circular(const glm::vec3& pos, float gm) {
     return glm::normalize(glm::vec3(pos.z, 0.0f, -pos.x)) * std::sqrt(gm / r);
 }
 
-Body& makeStar(wb::Scene& scene, wb::Transform& parent, const json& s) {
+Body& makeStar(wb::Scene& scene, wb::Transform& parent, const json& s, const BodyLabels& labels) {
     wb::GameObject& g = scene.createObject(text(s, "name", "Star"), &parent);
     const float mass = num(s, "mass", 1e8f);
     Body& body = makeBody(g, Body::BodyType::Star, mass, num(s, "scale", 4.0f));
+    addSensor(g, labels, text(s, "key", ""));
     body.bodyName = text(s, "name", "Star");
     body._planetRotation = num(s, "rotation", 0.05f);
     // The swallowing volume, on the star layer.
@@ -283,11 +427,11 @@ Body& makeStar(wb::Scene& scene, wb::Transform& parent, const json& s) {
     return body;
 }
 
-void buildSystem(wb::GameObject& root, const json& doc) {
+void buildSystem(wb::GameObject& root, const json& doc, const BodyLabels& labels) {
     wb::Scene& scene = root.scene();
     const float G = GravityController::_gravitationalConstant;
     const json star = doc.value("star", json::object());
-    Body& sun = makeStar(scene, root.transform(), star);
+    Body& sun = makeStar(scene, root.transform(), star, labels);
     const float gmStar = G * num(star, "mass", 1e8f);
     glm::vec3 momentum(0.0f);
 
@@ -296,15 +440,16 @@ void buildSystem(wb::GameObject& root, const json& doc) {
             text(p, "type", "Rocky") == "Gas" ? Body::BodyType::Gas : Body::BodyType::Rocky;
         const glm::vec3 pos = onOrbit(num(p, "orbit", 100.0f), num(p, "angle", 0.0f));
         const glm::vec3 v = circular(pos, gmStar);
-        Body& planet = makePlanet(scene, root.transform(), p, type, pos, v);
+        Body& planet = makePlanet(scene, root.transform(), p, type, pos, v, labels);
         momentum += v * num(p, "mass", 1000.0f);
         const wb::Color trail = colourOf(p, "trail", wb::Color::white());
         addTrail(planet.gameObject(), trail, num(p, "scale", 1.0f) * 4.0f, 5.0f);
-        if (p.contains("ring")) addRing(scene, planet.gameObject(), p["ring"]);
+        if (p.contains("ring")) addRing(scene, root.transform(), planet.gameObject(), p["ring"]);
         if (p.contains("moon") && p["moon"].is_object()) {
             const json& m = p["moon"];
             const glm::vec3 mpos = pos + glm::vec3(num(m, "distance", 10.0f), 0.0f, 0.0f);
-            Body& moon = makePlanet(scene, root.transform(), m, Body::BodyType::Rocky, mpos, glm::vec3(0.0f));
+            Body& moon =
+                makePlanet(scene, root.transform(), m, Body::BodyType::Rocky, mpos, glm::vec3(0.0f), labels);
             moon._orbitAround = &planet.transform();
             planet._childOrbit = &moon;
         }
@@ -331,12 +476,19 @@ void buildSystem(wb::GameObject& root, const json& doc) {
         g.transform().setPosition(pos);
         g.transform().setRotation(
             glm::angleAxis(unit(rng) * 6.28f, glm::normalize(glm::vec3(unit(rng), 1.0f, unit(rng)))));
-        Body& b = makeBody(g, Body::BodyType::Asteroid, mass, smin + (smax - smin) * unit(rng));
+        Body& b = makeBody(g, Body::BodyType::Asteroid, mass, smin + (smax - smin) * unit(rng), true);
+        addSensor(g, BodyLabels{}, "");  // belt rocks are many and nameless: no label
         b.bodyName = "Belt Rock";
         b.initialVelocity = v;
         b._planetRotation = 0.2f + unit(rng);
         addInterior(g, b, beltMaterial);
         momentum += v * mass;
+    }
+    // A belt of dust beyond the planets, apart from the rocks so that it leaves them alone.
+    if (doc.contains("dust")) {
+        const json& dust = doc["dust"];
+        addDustBelt(scene, root.transform(), num(dust, "inner", 600.0f), num(dust, "outer", 680.0f), gmStar,
+                    colourOf(dust, "colour", wb::Color::hex(0xB8A890)));
     }
     // The star takes the opposite momentum: the system's centre of mass stays at rest.
     sun.initialVelocity = -momentum / num(star, "mass", 1e8f);
@@ -352,18 +504,127 @@ void SolarSystem::BuildBody(wb::GameObject& obj, int type, float mass, float sca
     makeBody(obj, static_cast<Body::BodyType>(type), mass, scale);
 }
 
-wb::Template SolarSystem::System(const std::string& resourcePath) {
+wb::Template SolarSystem::System(const std::string& resourcePath, const BodyLabels& labels) {
     auto doc = std::make_shared<json>(loadSystem(resourcePath));
-    return wb::Template("Solar System", [doc](wb::GameObject& root) { buildSystem(root, *doc); });
+    return wb::Template("Solar System",
+                        [doc, labels](wb::GameObject& root) { buildSystem(root, *doc, labels); });
 }
 
-wb::Template SolarSystem::BlackHole(const std::string& resourcePath) {
+wb::Template SolarSystem::StarStream() {
+    return wb::Template("Star Stream", [](wb::GameObject& g) {
+        auto& ps = g.addComponent<wb::ParticleSystem>();
+        ps.main.looping = true;
+        ps.main.duration = 2.0f;
+        ps.main.playOnAwake = false;
+        ps.main.startLifetime = wb::MinMax<float>(2.5f, 3.5f);
+        ps.main.startSpeed = wb::MinMax<float>(2.0f, 6.0f);
+        ps.main.startSize = wb::MinMax<float>(1.0f, 2.4f);
+        ps.main.simulationSpace = wb::SimulationSpace::World;
+        ps.main.maxParticles = 600;
+        ps.emission.rateOverTime = wb::MinMax<float>(140.0f);
+        ps.shape.type = wb::ParticleShapeType::Sphere;
+        ps.shape.radius = kBodyRadius * 0.95f;
+        ps.shape.radiusThickness = 0.0f;  // from the star's surface
+        ps.colorOverLifetime.enabled = true;
+        ps.colorOverLifetime.color = wb::Gradient{{0.0f, wb::Color(1, 1, 1, 0)},
+                                                  {0.1f, wb::Color::white()},
+                                                  {0.7f, wb::Color(1.0f, 0.8f, 0.9f, 0.8f)},
+                                                  {1.0f, wb::Color(0.6f, 0.4f, 1.0f, 0)}};
+        ps.sizeOverLifetime.enabled = true;
+        ps.sizeOverLifetime.size = wb::Curve::linear(1.0f, 0.3f);
+        ps.rendering.mode = wb::ParticleRenderMode::StretchedBillboard;
+        ps.rendering.lengthScale = 1.5f;
+        ps.rendering.velocityScale = 0.04f;
+        ps.externalForces.enabled = true;
+    });
+}
+
+wb::Template SolarSystem::StarExplosion() {
+    static const wb::Template t("Star Explosion", [](wb::GameObject& g) {
+        wb::Scene& scene = g.scene();
+        // On the star layer: every body the growing sphere reaches destroys itself.
+        g.setLayer(SolarLayers::kStar);
+        auto& sphere = g.addComponent<wb::SphereCollider>();
+        sphere.setRadius(kBodyRadius);
+        sphere.setIsTrigger(true);
+        auto& field = g.addComponent<wb::ParticleForceField>();
+        field.shape = wb::ForceFieldShape::Sphere;
+        field.startRange = 0.0f;
+        field.endRange = kBodyRadius;
+        field.gravity = -80.0f;  // pushes dust, rings and streams outward with the front
+        g.addComponent<StarExplode>();
+        // The front: a shell of hot matter racing outward with the sphere; the object goes when it is done.
+        auto& front = g.addComponent<wb::ParticleSystem>();
+        front.main.looping = false;
+        front.main.duration = 0.5f;
+        front.main.startLifetime = wb::MinMax<float>(StarExplode::kMaxRadius / StarExplode::kGrowth);
+        front.main.startSpeed = wb::MinMax<float>(StarExplode::kGrowth * 0.97f, StarExplode::kGrowth);
+        front.main.startSize = wb::MinMax<float>(7.0f, 14.0f);
+        front.main.startColor =
+            wb::MinMax<wb::Color>(wb::Color(2.4f, 1.6f, 0.9f, 1.0f), wb::Color(1.8f, 0.8f, 0.4f, 1.0f));
+        front.main.simulationSpace = wb::SimulationSpace::World;
+        front.main.maxParticles = 1400;
+        front.main.stopAction = wb::ParticleStopAction::Destroy;
+        front.emission.rateOverTime = wb::MinMax<float>(0.0f);
+        front.emission.bursts = {wb::ParticleBurst{0.0f, 1200, 1, 0.01f}};
+        front.shape.type = wb::ParticleShapeType::Sphere;
+        front.shape.radius = kBodyRadius;
+        front.shape.radiusThickness = 0.0f;
+        front.colorOverLifetime.enabled = true;
+        front.colorOverLifetime.color = wb::Gradient{{0.0f, wb::Color::white()},
+                                                     {0.5f, wb::Color(1.0f, 0.6f, 0.5f, 0.8f)},
+                                                     {1.0f, wb::Color(0.5f, 0.3f, 1.0f, 0.0f)}};
+        front.sizeOverLifetime.enabled = true;
+        front.sizeOverLifetime.size = wb::Curve::linear(0.6f, 2.0f);
+        front.rendering.mode = wb::ParticleRenderMode::StretchedBillboard;
+        front.rendering.lengthScale = 3.0f;
+        // The flash where the star was.
+        wb::GameObject& flashObj = scene.createObject("Flash", &g.transform());
+        auto& flash = flashObj.addComponent<wb::ParticleSystem>();
+        flash.main.looping = false;
+        flash.main.duration = 0.5f;
+        flash.main.startLifetime = wb::MinMax<float>(1.2f, 2.2f);
+        flash.main.startSpeed = wb::MinMax<float>(0.0f, 25.0f);
+        flash.main.startSize = wb::MinMax<float>(50.0f, 110.0f);
+        flash.main.startColor = wb::MinMax<wb::Color>(wb::Color(3.0f, 2.6f, 2.2f, 1.0f));
+        flash.main.simulationSpace = wb::SimulationSpace::World;
+        flash.emission.rateOverTime = wb::MinMax<float>(0.0f);
+        flash.emission.bursts = {wb::ParticleBurst{0.0f, 40, 1, 0.01f}};
+        flash.shape.type = wb::ParticleShapeType::Sphere;
+        flash.shape.radius = kBodyRadius * 2.0f;
+        flash.colorOverLifetime.enabled = true;
+        flash.colorOverLifetime.color =
+            wb::Gradient{{0.0f, wb::Color::white()}, {1.0f, wb::Color(1.0f, 0.4f, 0.2f, 0.0f)}};
+    });
+    return t;
+}
+
+wb::Template SolarSystem::BlackHole(const std::string& resourcePath, const BodyLabels& labels) {
     auto doc = std::make_shared<json>(loadSystem(resourcePath).value("blackHole", json::object()));
-    return wb::Template("Black Hole", [doc](wb::GameObject& g) {
+    return wb::Template("Black Hole", [doc, labels](wb::GameObject& g) {
         const json& b = *doc;
         wb::Scene& scene = g.scene();
         Body& body = makeBody(g, Body::BodyType::Blackhole, num(b, "mass", 3e7f), num(b, "scale", 1.2f));
         body.bodyName = "Black Hole";
+        addSensor(g, labels, text(b, "key", "WEAPON_BLACK_HOLE"));
+        // What a star falls into: a volume that catches stars, and the pull on the matter they shed.
+        const float scale = num(b, "scale", 1.2f);
+        const float reach = num(b, "reach", 120.0f);
+        wb::GameObject& volume = scene.createObject("Event Volume", &g.transform());
+        volume.setLayer(SolarLayers::kBody);
+        auto& catchSphere = volume.addComponent<wb::SphereCollider>();
+        catchSphere.setRadius(reach / scale);
+        catchSphere.setIsTrigger(true);
+        auto& field = g.addComponent<wb::ParticleForceField>();
+        field.shape = wb::ForceFieldShape::Sphere;
+        field.startRange = 0.0f;
+        field.endRange = BlackHoleOrbital::kDrainRange / scale;
+        field.gravity = num(b, "pull", 140.0f);
+        field.rotationSpeed = 120.0f;
+        field.rotationAttraction = 1.5f;
+        field.drag = 0.6f;
+        auto& hole = g.addComponent<BlackHoleOrbital>();
+        hole.ejectParticleObject = SolarSystem::StarStream();
         g.addComponent<wb::MeshRenderer>(
             glowSphere(), colourMaterial("unlit_color", wb::Color(0.0f, 0.0f, 0.0f, 1.0f), 1.0f));
         // The accretion disc: hot near the horizon, violet further out, tilted a little.

@@ -2,34 +2,50 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/effects/ParticleSystem.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/solar/Body.h"
 #include "game/solar/OrbitalGameController.h"
-#include "game/voxel/LookupTables.h"
+#include "game/voxel/ChunkMesher.h"
 
-std::size_t VoxelBody::KeyHash::operator()(const glm::vec3& v) const {
-    std::uint32_t b[3];
-    std::memcpy(b, &v, sizeof b);
-    return (static_cast<std::size_t>(b[0]) * 73856093u) ^ (static_cast<std::size_t>(b[1]) * 19349663u) ^
-           (static_cast<std::size_t>(b[2]) * 83492791u);
+namespace {
+
+// One mesher for every body: they share a grid size, so its weld table stays warm between them.
+ChunkMesher<VoxelBody::kSamples>& bodyMesher() {
+    static ChunkMesher<VoxelBody::kSamples> mesher;
+    return mesher;
 }
+
+// Every sample of a body's grid may mesh.
+const std::uint8_t* allAlive() {
+    static const std::vector<std::uint8_t> alive(
+        VoxelBody::kSamples * VoxelBody::kSamples * VoxelBody::kSamples, 1u);
+    return alive.data();
+}
+
+}  // namespace
 
 void VoxelBody::awake() {
     _body = gameObject().getComponent<Body>();
+    if (!_meshCollider) _meshCollider = gameObject().getComponent<wb::MeshCollider>();
     if (wb::MeshRenderer* shell = _shell.get())
         if (const auto& m = shell->mesh()) {
             _shellVerts = m->vertices();
             _shellColours = m->colors();
             _shellColours.resize(_shellVerts.size(), glm::vec4(0.0f));
         }
+    if (!_impactParticles && _impactParticlesTemplate)
+        if (wb::GameObject* fx = scene().instantiate(_impactParticlesTemplate, transform().position(),
+                                                     glm::quat(1, 0, 0, 0), &transform()))
+            _impactParticles = fx->getComponentInChildren<wb::ParticleSystem>(true);
     _size = kSamples - 1;
     _chunkPos = glm::vec3(5.0f);
     if (!_mesh) _mesh = std::make_shared<wb::Mesh>();
@@ -54,41 +70,49 @@ void VoxelBody::Fill() {
             }
 }
 
-void VoxelBody::CreateTriangle(int x, int y, int z, int edge, const float cube[8]) {
-    const int a = LookupTables::EdgeIndexes[edge][0], b = LookupTables::EdgeIndexes[edge][1];
-    const glm::vec3 base(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
-    const glm::vec3 p = base + glm::vec3(LookupTables::CornerTable[a]);
-    const glm::vec3 q = base + glm::vec3(LookupTables::CornerTable[b]);
-    const float da = cube[a], db = cube[b];
-    const float t = da == db ? 0.5f : (_terrainSurface - da) / (db - da);
-    const glm::vec3 v = p + (q - p) * t - _chunkPos;
-    auto [it, fresh] = _verticesDictionary.try_emplace(v, static_cast<std::uint32_t>(_vertices.size()));
-    if (fresh) {
-        _vertices.push_back(v);
-        _vertColour.emplace_back(0.0f);
+void VoxelBody::March() {
+    // Cubes x outermost, z innermost over the shared tables; each lattice-edge crossing is interpolated
+    // once and welded, so a vertex at one position is one index. Vertices are in the body's local space:
+    // grid point (x, y, z) sits at (x, y, z) - (5, 5, 5).
+    ChunkMesher<kSamples>& mesher = bodyMesher();
+    mesher.March(&_terrainMap[0][0][0], allAlive(), -_chunkPos, _terrainSurface);
+    const int n = mesher.vertexCount();
+    _vertices.assign(mesher.vertices(), mesher.vertices() + n);
+    _triangles.assign(mesher.indices(), mesher.indices() + mesher.indexCount());
+    _normals.assign(mesher.normals(), mesher.normals() + n);
+    _vertColour.assign(static_cast<std::size_t>(n), glm::vec4(0.0f));
+}
+
+void VoxelBody::HullPoints(const std::vector<glm::vec3>& vertices, std::vector<glm::vec3>& out) {
+    // Sector of a direction: each coordinate of the unit direction read as -1, 0 or 1 (beyond ±0.38,
+    // about 22.5 degrees off the plane across it), 3^3 - 1 sectors in all.
+    float best[27];
+    int pick[27];
+    for (int k = 0; k < 27; ++k) {
+        best[k] = -1.0f;
+        pick[k] = -1;
     }
-    _triangles.push_back(it->second);
+    constexpr float kTilt2 = 0.38f * 0.38f;
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const glm::vec3& v = vertices[i];
+        const float d2 = v.x * v.x + v.y * v.y + v.z * v.z;
+        const float t = kTilt2 * d2;
+        const int sx = v.x * v.x > t ? (v.x > 0.0f ? 2 : 0) : 1;
+        const int sy = v.y * v.y > t ? (v.y > 0.0f ? 2 : 0) : 1;
+        const int sz = v.z * v.z > t ? (v.z > 0.0f ? 2 : 0) : 1;
+        const int k = sx * 9 + sy * 3 + sz;
+        if (d2 > best[k]) {
+            best[k] = d2;
+            pick[k] = static_cast<int>(i);
+        }
+    }
+    out.clear();
+    for (int k = 0; k < 27; ++k)
+        if (pick[k] >= 0) out.push_back(vertices[static_cast<std::size_t>(pick[k])]);
 }
 
 void VoxelBody::Mesh() {
-    _vertices.clear();
-    _triangles.clear();
-    _vertColour.clear();
-    _verticesDictionary.clear();
-    for (int x = 0; x < _size; ++x)
-        for (int y = 0; y < _size; ++y)
-            for (int z = 0; z < _size; ++z) {
-                float cube[8];
-                int config = 0;
-                for (int i = 0; i < 8; ++i) {
-                    const glm::ivec3 c = LookupTables::CornerTable[i];
-                    cube[i] = _terrainMap[x + c.x][y + c.y][z + c.z];
-                    if (cube[i] > _terrainSurface) config |= 1 << i;
-                }
-                if (config == 0 || config == 255) continue;
-                for (int e : LookupTables::TriangleTable[static_cast<std::size_t>(config)])
-                    CreateTriangle(x, y, z, e, cube);
-            }
+    March();
     Build();
 }
 
@@ -107,16 +131,37 @@ void VoxelBody::Build() {
     _mesh->setVertices(_vertices);
     _mesh->setColors(_vertColour);
     _mesh->setTriangles(_triangles);
-    _mesh->recalculateNormals();
+    _mesh->setNormals(_normals);
+    if (wb::MeshCollider* c = _meshCollider.get()) {
+        if (c->convex()) {
+            // A moving body collides by its hull: a few far points make the same hull at a fraction of
+            // the cost of reducing every vertex. The triangles only tell the collider it is not empty.
+            HullPoints(_vertices, hull_);
+            hullTriangles_.clear();
+            for (std::uint32_t i = 2; i < hull_.size(); ++i)
+                hullTriangles_.insert(hullTriangles_.end(), {0u, i - 1, i});
+            c->setMesh(hull_, hullTriangles_);
+        } else {
+            c->setMesh(_vertices, _triangles);
+        }
+    }
 }
 
 void VoxelBody::RemoveTerrain(const glm::vec3& pos, float brushSize, float amplitude, wb::GameObject* cause) {
-    if (brushSize <= 0.0f) return;
+    if (!(brushSize > 0.0f) || !std::isfinite(brushSize)) return;
     const glm::vec3 h = transform().inverseTransformPoint(pos);
+    if (!std::isfinite(h.x) || !std::isfinite(h.y) || !std::isfinite(h.z)) return;  // nothing to carve
     bool changed = false;
-    for (int x = 0; x < kSamples; ++x)
-        for (int y = 0; y < kSamples; ++y)
-            for (int z = 0; z < kSamples; ++z) {
+    // Only the grid points inside the brush's box can change.
+    const glm::vec3 g = h + _chunkPos;
+    auto lo = [&](float c) { return std::clamp(static_cast<int>(std::floor(c - brushSize)), 0, kSamples); };
+    auto hi = [&](float c) {
+        return std::clamp(static_cast<int>(std::ceil(c + brushSize)) + 1, 0, kSamples);
+    };
+    const int x0 = lo(g.x), x1 = hi(g.x), y0 = lo(g.y), y1 = hi(g.y), z0 = lo(g.z), z1 = hi(g.z);
+    for (int x = x0; x < x1; ++x)
+        for (int y = y0; y < y1; ++y)
+            for (int z = z0; z < z1; ++z) {
                 const glm::vec3 q = glm::vec3(x, y, z) - _chunkPos;
                 const float d = glm::length(q - h);
                 if (d >= brushSize) continue;
@@ -128,8 +173,12 @@ void VoxelBody::RemoveTerrain(const glm::vec3& pos, float brushSize, float ampli
                 if (before < _terrainSurface && density >= _terrainSurface) --_currentMass;
             }
     const float reach = 3.0f * brushSize;
+    const float reach2 = reach * reach;
     for (std::size_t i = 0; i < _shellVerts.size(); ++i) {
-        const float d = glm::length(_shellVerts[i] - h);
+        const glm::vec3 e = _shellVerts[i] - h;
+        const float e2 = glm::dot(e, e);
+        if (!(e2 < reach2)) continue;
+        const float d = std::sqrt(e2);
         if (d < reach)
             _shellColours[i].r = std::clamp((_shellColours[i].r + 1.0f - d / reach) * 3.0f, 0.0f, 1.0f);
     }

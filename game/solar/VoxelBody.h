@@ -1,22 +1,25 @@
 // The destructible interior of a rocky, gaseous, debris or asteroid body: an 11 × 11 × 11 density grid
-// around the body's centre, filled with a ball, meshed with the shared marching-cubes tables and
-// carved when the body is hit, heated or touched. The body's surface shell glows around each crater.
-// Once fewer than 30 % of the solid samples of the first build remain, the body is destroyed.
+// around the body's centre, filled with a ball, meshed by the shared marching-cubes mesher (the one the
+// chunks and the gas giant use, with its welding) and carved when the body is hit, heated or touched.
+// The mesh is both what is drawn and the body's collider, so contacts follow the craters. The body's
+// surface shell glows around each crater. Once fewer than 30 % of the solid samples of the first build
+// remain, the body is destroyed.
 #pragma once
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/core/Object.h"
+#include "engine/core/Template.h"
 #include "game/solar/SolarInterfaces.h"
 
 namespace wb {
 class AudioClip;
 class Mesh;
+class MeshCollider;
 class MeshRenderer;
 class ParticleSystem;
 }  // namespace wb
@@ -28,23 +31,27 @@ class VoxelBody : public BodyTerrain {
   public:
     static constexpr int kSamples = 11;  ///< grid points per axis
 
+    wb::Template _impactParticlesTemplate;              ///< the impact effect; a copy is made as a child
     wb::Ref<wb::ParticleSystem> _impactParticles;       ///< played at each crater another object makes
     wb::Ref<wb::MeshRenderer> _shell;                   ///< the surface shell (its own mesh copy)
     std::shared_ptr<const wb::AudioClip> _impactSound;  ///< played with each crater another object makes
     std::shared_ptr<wb::Mesh> _mesh;                    ///< the interior mesh
     wb::Ref<Body> _body;                                ///< owner
     wb::Ref<wb::MeshRenderer> _meshRenderer;            ///< draws the interior
+    wb::Ref<wb::MeshCollider> _meshCollider;            ///< the interior's collider (found at creation)
     glm::vec3 _chunkPos{5.0f};                          ///< centre of the grid in grid units
     std::vector<glm::vec3> _shellVerts;                 ///< shell vertices (local)
     std::vector<glm::vec4> _shellColours;               ///< shell vertex colours; red = crater glow
-    std::vector<glm::vec3> _vertices;                   ///< mesh build buffers
-    std::vector<std::uint32_t> _triangles;
-    std::vector<glm::vec4> _vertColour;
-    float _terrainMap[kSamples][kSamples][kSamples] = {};  ///< densities, [x][y][z]; above 0.5 is empty
-    float _terrainSurface = 0.5f;                          ///< iso level
-    int _size = 10;                                        ///< cubes per axis
-    int _defaultMass = 0;                                  ///< solid samples at the first build
-    int _currentMass = 0;                                  ///< solid samples now
+    std::vector<glm::vec3> _vertices;                   ///< mesh build buffers (local units)
+    std::vector<std::uint32_t> _triangles;              ///< three per triangle
+    std::vector<glm::vec3> _normals;                    ///< one per vertex, from the density gradient
+    std::vector<glm::vec4> _vertColour;                 ///< one per vertex; blue = temperature
+    /// Densities, [x][y][z] (stored x-major, as the mesher reads them); above 0.5 is empty.
+    float _terrainMap[kSamples][kSamples][kSamples] = {};
+    float _terrainSurface = 0.5f;  ///< iso level
+    int _size = 10;                ///< cubes per axis
+    int _defaultMass = 0;          ///< solid samples at the first build
+    int _currentMass = 0;          ///< solid samples now
 
     /// Carves a crater at a world position (radius in grid units, lerp strength), glows the shell,
     /// and re-meshes when a sample changed (destroying the body below 30 % of its first mass).
@@ -55,14 +62,18 @@ class VoxelBody : public BodyTerrain {
 
     void awake() override;
 
+    /// Marches the grid into the build buffers without touching the mesh (the benchmark's and the
+    /// tests' view of one re-mesh's cost).
+    void March();
+    /// The points the collider's hull is made of: in each of 26 directions round the centre, the mesh
+    /// vertex farthest out (so a side bitten away pulls the hull in), at most 26 points.
+    static void HullPoints(const std::vector<glm::vec3>& vertices, std::vector<glm::vec3>& out);
+
   private:
     void Fill();
     void Mesh();
     void Build();
-    void CreateTriangle(int x, int y, int z, int edge, const float cube[8]);
     float appliedTemperature_ = 0.0f;
-    struct KeyHash {
-        std::size_t operator()(const glm::vec3& v) const;
-    };
-    std::unordered_map<glm::vec3, std::uint32_t, KeyHash> _verticesDictionary;
+    std::vector<glm::vec3> hull_;
+    std::vector<std::uint32_t> hullTriangles_;
 };

@@ -144,9 +144,11 @@ void WeaponController::SpawnWeapon(const glm::vec3& hitPos, wb::GameObject* targ
                                        ? record->_weaponTemplate.instantiate(spawnPos, glm::quat(1, 0, 0, 0))
                                        : nullptr;
             WeaponBase* spawned = copy ? copy->getComponent<WeaponBase>() : nullptr;
-            if (spawned)
+            if (spawned) {
+                // The copy aims at what the press found too (the tentacle creature asks for a shield).
+                spawned->_target = weapon->_target;
                 spawned->OnSpawn(hitPos, *record);
-            else
+            } else
                 wb::Log::error(fmt::format("weapon '{}' has no template with a weapon to copy; shot dropped",
                                            record->name));
         }

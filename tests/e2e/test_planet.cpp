@@ -77,8 +77,12 @@ TEST_F(PlanetRun, EveryWeaponDamagesAGasGiant) {
     }
     int fired = 0;
     for (const std::string& w : weapons) {
-        auto r = report("--scene planet --planet Zephyr --weapon '" + w + "' --input '" + input +
-                        "' --frames 480 --no-render");
+        // The worm flies in from the spawn point for some seventeen seconds before it first bites, the
+        // dragon (at 3 units a second) some ten before its fire lands.
+        const bool slow = w == "Spaceworm" || w == "Dragon";
+        const std::string steps = slow ? "' --frames 480 --step 0.05" : "' --frames 480";
+        auto r = report("--scene planet --planet Zephyr --weapon '" + w + "' --input '" + input + steps +
+                        " --no-render");
         ASSERT_TRUE(r.is_object()) << w << "\n" << last;
         if (r["weapon.selected"].is_null()) continue;  // no template for this weapon in this build
         ++fired;

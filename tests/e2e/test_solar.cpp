@@ -77,6 +77,9 @@ TEST_F(SolarRun, LeftAloneForSixThousandFramesEveryBodyStaysAndEnergyHolds) {
     }
     EXPECT_EQ(end["orbit.lines"], 0);
     EXPECT_EQ(end["solar.tool"], "Default");
+    // Nothing flew into the giant's ring, and nothing was carved.
+    EXPECT_EQ(end["solar.rings"], 1);
+    EXPECT_EQ(end["solar.interiors"]["cratered"], 0);
 }
 
 TEST_F(SolarRun, FlingDrawsThePredictedOrbitsWhileHeldAndSendsTheStarOffOnRelease) {
@@ -205,4 +208,107 @@ TEST_F(SolarRun, ATwoFingerPinchZoomsAndEscapeLeavesForThePlanetScene) {
     const auto back = report(400, {}, "--input '" + dir + "/pinch.json'");
     EXPECT_TRUE(back["solar.bodies"].is_null());
     EXPECT_FALSE(back["planet.name"].is_null());
+}
+
+namespace {
+
+std::vector<Press> holdAt(double x, double y, int from, int to) {
+    std::vector<Press> out{{from, "down", x, y}};
+    for (int f = from + 1; f < to; ++f)
+        out.push_back({f, "move", x, y});
+    out.push_back({to, "up", x, y});
+    return out;
+}
+
+}  // namespace
+
+TEST_F(SolarRun, TheFreezeBeamStarvesTheStarRedUntilItExplodesAndItsShockwaveClearsTheSystem) {
+    const auto first = report(2);
+    const auto& buttons = first["solar.buttons"];
+    const auto& sun = first["solar.screen"]["Solace"];
+    const auto start = first["solar.stars"].at(0);
+    const auto input =
+        tap(buttons, "Tool Freeze", 5) + tap(buttons, "Speed 4x", 10) + holdAt(sun[0], sun[1], 20, 200);
+    const auto cold = report(120, input);
+    const auto star = cold["solar.stars"].at(0);
+    EXPECT_LT(star["mass"].get<double>(), 0.5 * start["mass"].get<double>());
+    EXPECT_LT(star["scale"].get<double>(), 0.5 * start["scale"].get<double>());
+    EXPECT_LT(star["colour"][1].get<double>(), start["colour"][1].get<double>() - 0.1);  // redder
+    EXPECT_EQ(cold["solar.shockwave"]["count"], 0);
+    EXPECT_EQ(cold["solar.bodies"], first["solar.bodies"]);
+    // Below a sixth of its mass it dies; its shockwave spreads and every body it reaches is gone.
+    const auto after = report(230, input);
+    EXPECT_TRUE(after["solar.stars"].empty()) << after["solar.stars"];
+    EXPECT_EQ(after["solar.shockwave"]["count"], 1);
+    EXPECT_GT(after["solar.shockwave"]["radius"].get<double>(), 400.0);
+    EXPECT_LT(after["solar.bodies"].get<int>(), 10);
+    EXPECT_EQ(after["solar.rings"], 0);  // the ringed giant is gone: its dust drifts off
+}
+
+TEST_F(SolarRun, TheHeatBeamGrowsTheStarToTwiceItsSizeAndWhitensIt) {
+    const auto first = report(2);
+    const auto& buttons = first["solar.buttons"];
+    const auto& sun = first["solar.screen"]["Solace"];
+    const auto start = first["solar.stars"].at(0);
+    const auto hot = report(
+        250, tap(buttons, "Tool Heat", 5) + tap(buttons, "Speed 4x", 10) + holdAt(sun[0], sun[1], 20, 300));
+    const auto star = hot["solar.stars"].at(0);
+    EXPECT_DOUBLE_EQ(star["mass"].get<double>(), 2.0 * start["mass"].get<double>());  // the clamp
+    EXPECT_NEAR(star["scale"].get<double>(), 2.0 * start["scale"].get<double>(), 0.05);
+    EXPECT_GT(star["colour"][2].get<double>(), start["colour"][2].get<double>() + 0.2);  // bluer
+    EXPECT_EQ(hot["solar.bodies"], first["solar.bodies"]);
+}
+
+TEST_F(SolarRun, ABlackHoleCirclingTheStarDrawsAStreamAndDrainsItOnlyWhileNear) {
+    const auto first = report(2);
+    const auto& buttons = first["solar.buttons"];
+    const double hx = first["solar.screen"]["Solace"][0].get<double>() + 0.12;
+    const double hy = first["solar.screen"]["Solace"][1];
+    const double startMass = first["solar.stars"].at(0)["mass"];
+    // Drop a black hole beside the star and fling it sideways: slowly enough to circle the star, or
+    // fast enough to swing out of reach.
+    auto flung = [&](double pull) {
+        std::vector<Press> in = tap(buttons, "Tool Black Hole", 5) +
+                                std::vector<Press>{{12, "down", hx, hy}, {14, "up", hx, hy}} +
+                                tap(buttons, "Tool Fling", 16);
+        in.push_back({22, "down", hx, hy});
+        for (int f = 23; f < 33; ++f)
+            in.push_back({f, "move", hx, hy + pull * (f - 22) / 10.0});
+        in.push_back({34, "up", hx, hy + pull});
+        return in + tap(buttons, "Speed 4x", 40);
+    };
+    const auto circling = report(400, flung(0.2));
+    EXPECT_EQ(circling["solar.streams"]["captured"], 1);
+    EXPECT_EQ(circling["solar.streams"]["playing"], 1);
+    EXPECT_GT(circling["solar.streams"]["particles"].get<int>(), 100);
+    const double drained = circling["solar.stars"].at(0)["mass"];
+    EXPECT_LT(drained, startMass - 1.5e7);
+    EXPECT_LT(circling["solar.stars"].at(0)["scale"].get<double>(),
+              first["solar.stars"].at(0)["scale"].get<double>());
+
+    const auto away = report(200, flung(0.3));
+    const auto further = report(400, flung(0.3));
+    EXPECT_EQ(further["solar.streams"]["captured"], 1);
+    EXPECT_EQ(further["solar.streams"]["playing"], 0);
+    EXPECT_EQ(further["solar.stars"].at(0)["mass"], away["solar.stars"].at(0)["mass"]);
+}
+
+TEST_F(SolarRun, LabelsNameTheBodiesInViewAndArrowsPointToTheRest) {
+    const auto r = report(5);
+    const auto& labels = r["solar.labels"];
+    EXPECT_EQ(labels["texts"]["Solace"], "Solace");
+    EXPECT_EQ(labels["texts"]["Tempest"], "Tempest");
+    EXPECT_GE(labels["arrows"].get<int>(), 1);  // the outer planets lie beyond a landscape screen
+    // Every named body (star, six planets, two moons) has one or the other; the belt rocks none.
+    EXPECT_EQ(labels["labels"].get<int>() + labels["arrows"].get<int>(), 9);
+}
+
+TEST_F(SolarRun, RocksSprayedOnAPlanetCraterItWhereTheyStrike) {
+    const auto first = report(2);
+    const auto& giant = first["solar.screen"]["Tempest"];
+    const auto after =
+        report(120, tap(first["solar.buttons"], "Tool Asteroids", 5) + holdAt(giant[0], giant[1], 20, 110));
+    EXPECT_GE(after["solar.interiors"]["cratered"].get<int>(), 1);
+    EXPECT_LT(after["solar.interiors"]["left"]["Tempest"].get<double>(), 1.0);
+    EXPECT_DOUBLE_EQ(after["solar.interiors"]["left"]["Rime"].get<double>(), 1.0);  // untouched
 }

@@ -4,6 +4,8 @@
 // shapes with one stroke weight (raster.h): outlines with round caps and joins, solid ink only for small
 // parts (dots, pads, flames). Content keeps inside 12..116 so icons line up in a row. Usage:
 //   icongen <output folder>    writes atlas.png and atlas.json (name -> [x, y, w, h], pixels, y down)
+//   icongen --app-icon <folder> writes the desktop's application icon in colour, one PNG per size in
+//                              <folder>/<N>x<N>/apps/worldbreaker.png (the hicolor theme's layout)
 // The same build writes the same bytes (scripts/make-icons --check compares them).
 //
 // Sections:
@@ -15,8 +17,12 @@
 //   6. Frames (sprites for nine-slice backgrounds)
 //   7. Achievements
 //   8. The atlas
+//   9. The application icon
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -947,7 +953,94 @@ bool writePreview(const std::string& path, const std::vector<std::vector<std::ui
     return stbi_write_png(path.c_str(), w, h, 3, img.data(), w * 3) != 0;
 }
 
+namespace {
+
+// ---------------------------------------------------------------------------------------------------
+// 9. The application icon
+// ---------------------------------------------------------------------------------------------------
+
+/// One coloured layer of the application icon, drawn over the ones before it.
+struct Layer {
+    Shape shape;
+    std::uint8_t r, g, b;
+    double alpha;
+};
+
+/// A planet with a bite carved out of it by a beam, on the slate tile of the interface.
+std::vector<Layer> appIconLayers() {
+    const P planet{60, 68};
+    const Shape disc = circle(planet, 38);
+    const Shape bite = circle({92, 40}, 19);
+    std::vector<Layer> layers;
+    layers.push_back({roundBox(4, 4, 124, 124, 26), 0x0B, 0x0F, 0x1A, 1.0});
+    layers.push_back({circle({100, 100}, 3), 0xCB, 0xD5, 0xE1, 0.8});
+    layers.push_back({circle({24, 22}, 2.5), 0xCB, 0xD5, 0xE1, 0.7});
+    layers.push_back({circle({110, 76}, 2), 0xCB, 0xD5, 0xE1, 0.6});
+    // The rock, its darker night side, land, then the glowing and molten rim of the bite.
+    const Shape outside = subtract(roundBox(0, 0, 128, 128, 0), disc);
+    layers.push_back({subtract(disc, bite), 0x38, 0x7D, 0xB8, 1.0});
+    layers.push_back({subtract(subtract(disc, circle({46, 54}, 40)), bite), 0x1E, 0x3A, 0x5F, 1.0});
+    layers.push_back({subtract(circle({50, 78}, 12), bite), 0x4A, 0xA8, 0x5C, 1.0});
+    layers.push_back({subtract(circle({40, 56}, 7), bite), 0x4A, 0xA8, 0x5C, 1.0});
+    layers.push_back({subtract(subtract(circle({92, 40}, 30), bite), outside), 0xF9, 0x73, 0x16, 0.6});
+    layers.push_back({subtract(subtract(circle({92, 40}, 24), bite), outside), 0xFB, 0xBF, 0x24, 1.0});
+    // The beam coming in from the top right corner.
+    layers.push_back({capsule({120, 8}, {98, 34}, 4.5), 0x38, 0xBD, 0xF8, 1.0});
+    layers.push_back({capsule({120, 8}, {98, 34}, 1.8), 0xF8, 0xFA, 0xFC, 1.0});
+    return layers;
+}
+
+/// Renders the layers at size x size pixels (4 x 4 samples a pixel), straight RGBA.
+std::vector<unsigned char> renderAppIcon(const std::vector<Layer>& layers, int size) {
+    std::vector<unsigned char> out(static_cast<std::size_t>(size) * size * 4, 0);
+    const double scale = 128.0 / size;
+    constexpr int kSub = 4;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            double r = 0, g = 0, b = 0, a = 0;  // premultiplied
+            for (const Layer& l : layers) {
+                int hits = 0;
+                for (int sy = 0; sy < kSub; ++sy)
+                    for (int sx = 0; sx < kSub; ++sx) {
+                        const P p{(x + (sx + 0.5) / kSub) * scale, (y + (sy + 0.5) / kSub) * scale};
+                        hits += l.shape.sdf(p) <= 0 ? 1 : 0;
+                    }
+                const double cover = l.alpha * hits / (kSub * kSub);
+                r = l.r / 255.0 * cover + r * (1 - cover);
+                g = l.g / 255.0 * cover + g * (1 - cover);
+                b = l.b / 255.0 * cover + b * (1 - cover);
+                a = cover + a * (1 - cover);
+            }
+            unsigned char* px = &out[(static_cast<std::size_t>(y) * size + x) * 4];
+            const double inv = a > 0 ? 1.0 / a : 0.0;
+            px[0] = static_cast<unsigned char>(std::lround(std::clamp(r * inv, 0.0, 1.0) * 255));
+            px[1] = static_cast<unsigned char>(std::lround(std::clamp(g * inv, 0.0, 1.0) * 255));
+            px[2] = static_cast<unsigned char>(std::lround(std::clamp(b * inv, 0.0, 1.0) * 255));
+            px[3] = static_cast<unsigned char>(std::lround(std::clamp(a, 0.0, 1.0) * 255));
+        }
+    }
+    return out;
+}
+
+int writeAppIcons(const std::string& folder) {
+    const std::vector<Layer> layers = appIconLayers();
+    for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
+        const std::string dir = folder + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        const std::vector<unsigned char> rgba = renderAppIcon(layers, size);
+        if (!stbi_write_png((dir + "/worldbreaker.png").c_str(), size, size, 4, rgba.data(), size * 4)) {
+            std::fprintf(stderr, "icongen: cannot write %s/worldbreaker.png\n", dir.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--app-icon") return writeAppIcons(argv[2]);
     if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--preview")) {
         std::fprintf(stderr, "usage: icongen <output folder> [--preview <sheet.png>]\n");
         return 2;

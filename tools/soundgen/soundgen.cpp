@@ -6,7 +6,7 @@
 // Sections:
 //   4. Recipes: explosions and impacts
 //   5. Recipes: weapons, beams and loops
-//   6. Recipes: interface
+//   6. Recipes: interface, then the creatures
 //   7. The bank
 
 #include <cstdio>
@@ -1079,6 +1079,89 @@ Buf apocalypseCharge() {
 }
 
 // ---------------------------------------------------------------------------------------------------
+// Recipes: balls, presents and the voxel asteroid
+// ---------------------------------------------------------------------------------------------------
+
+// A rubber ball landing hard: a low thump under a short pitch-dropping "boing" and a soft slap.
+Buf ballBounce() {
+    Rng rng(141);
+    const std::size_t n = samplesFor(0.32);
+    Buf boing = sweepSine(
+        n, [](double t) { return 170.0 + 260.0 * std::exp(-t / 0.025) + 12.0 * std::sin(t * 90.0); });
+    shape(boing, [](double t) { return hit(t, 0.001, 0.08); });
+    Buf thump = sweepSine(
+        n, [](double t) { return 70.0 + 60.0 * std::exp(-t / 0.015); }, 0.25);
+    shape(thump, [](double t) { return hit(t, 0.001, 0.06); });
+    Buf slap = filterFixed(whiteNoise(n, rng), FilterType::BandPass, 1400.0, 0.9);
+    shape(slap, [](double t) { return std::exp(-t / 0.006); });
+    Buf out = boing;
+    mixInto(out, thump, 0.9);
+    mixInto(out, slap, 0.5);
+    saturate(out, 1.4);
+    removeDc(out);
+    fadeEdges(out, 0.0002, 0.1);
+    normalise(out, -7.0);
+    return out;
+}
+
+// The throw: a short airy swoosh rising in pitch as the ball leaves the hand.
+Buf ballThrow() {
+    Rng rng(142);
+    const double length = 0.35;
+    const std::size_t n = samplesFor(length);
+    Buf air = filter(
+        whiteNoise(n, rng), FilterType::BandPass, [](double t) { return 500.0 + 2600.0 * t / 0.35; }, 1.2);
+    shape(air, [](double t) { return bell(t, 0.35, 0.12); });
+    Buf pop = sweepSine(n, [](double t) { return 240.0 + 200.0 * std::exp(-t / 0.01); });
+    shape(pop, [](double t) { return hit(t, 0.001, 0.02); });
+    Buf out = air;
+    mixInto(out, pop, 0.35);
+    removeDc(out);
+    fadeEdges(out, 0.002, 0.08);
+    normalise(out, -9.0);
+    return out;
+}
+
+// A present bursting open: a paper pop and a bright rising arpeggio of bells with a shimmer.
+Buf presentOpen() {
+    Rng rng(143);
+    const double length = 1.2;
+    const std::size_t n = samplesFor(length);
+    Buf out(n, 0.0);
+    Buf pop = filterFixed(whiteNoise(n, rng), FilterType::BandPass, 900.0, 0.7);
+    shape(pop, [](double t) { return hit(t, 0.0005, 0.02); });
+    mixInto(out, pop, 0.9);
+    const double notes[] = {1046.5, 1318.5, 1568.0, 2093.0};
+    double at = 0.03;
+    for (double f : notes) {
+        const std::size_t m = n - samplesFor(at);
+        Buf bellTone = sweepSine(m, [f](double) { return f; });
+        Buf partial = sweepSine(m, [f](double) { return f * 2.76; });
+        mixInto(bellTone, partial, 0.25);
+        shape(bellTone, [](double t) { return hit(t, 0.002, 0.35); });
+        mixInto(out, bellTone, 0.35, samplesFor(at));
+        at += 0.06;
+    }
+    GrainSettings g;
+    g.maxLength = 0.002;
+    Buf shimmer = grains(
+        n, rng, [](double t) { return 160.0 * std::exp(-t / 0.4); }, g);
+    mixInto(out, filterFixed(shimmer, FilterType::HighPass, 5000.0), 0.25);
+    mixInto(out, reverb(out, 0.8, 0.4), 0.25);
+    removeDc(out);
+    fadeEdges(out, 0.0002, 0.4);
+    normalise(out, -6.0);
+    return out;
+}
+
+// Rock chipped off the voxel asteroid: a dry crack with a little gravel.
+Buf rockChip() {
+    Buf b = rockThud(144, 520.0, 140.0, 0.0);
+    normalise(b, -7.0);
+    return b;
+}
+
+// ---------------------------------------------------------------------------------------------------
 // 6. Recipes: interface (kept well below the game: these play over everything)
 // ---------------------------------------------------------------------------------------------------
 
@@ -1140,6 +1223,193 @@ Buf uiTransitionWhoosh() {
 }
 
 // ---------------------------------------------------------------------------------------------------
+// Creatures
+// ---------------------------------------------------------------------------------------------------
+
+Buf wormCall() {
+    // A vast throat in the void: a low, wavering saw growl pushed through two shifting vowel formants,
+    // a breathy rasp over it and a slow swell and fall.
+    Rng rng(601);
+    const double length = 2.6;
+    const std::size_t n = samplesFor(length);
+    auto pitch = [](double t) {
+        return 62.0 + 22.0 * std::sin(kPi * std::min(t / 1.6, 1.0)) + 3.0 * std::sin(kTwoPi * 5.5 * t);
+    };
+    Buf voice = sweepSaw(n, pitch);
+    mixInto(voice,
+            sweepSaw(
+                n, [&](double t) { return pitch(t) * 1.007; }, 0.3),
+            0.8);
+    Buf low = filter(
+        voice, FilterType::BandPass, [](double t) { return 320.0 + 260.0 * std::sin(kPi * t / 2.6); }, 3.0);
+    Buf high = filter(
+        voice, FilterType::BandPass, [](double t) { return 900.0 - 300.0 * (t / 2.6); }, 4.0);
+    Buf out = filterFixed(voice, FilterType::LowPass, 260.0);
+    mixInto(out, low, 1.6);
+    mixInto(out, high, 0.7);
+    Buf rasp = filter(
+        whiteNoise(n, rng), FilterType::BandPass,
+        [](double t) { return 700.0 + 500.0 * std::sin(kPi * t / 2.6); }, 1.5);
+    normalise(rasp, -6.0);
+    shape(rasp, [](double t) { return 0.5 + 0.5 * std::sin(kTwoPi * 11.0 * t); });
+    mixInto(out, rasp, 0.35);
+    shape(out, [](double t) { return bell(t, 2.6, 0.7); });
+    saturate(out, 2.2);
+    mixInto(out, reverb(filterFixed(out, FilterType::HighPass, 200.0), 0.86, 0.5), 0.3);
+    removeDc(out);
+    fadeEdges(out, 0.02, 0.5);
+    normalise(out, -3.0);
+    return out;
+}
+
+Buf wormBite() {
+    // Jaws closing on rock: a hard snap, a grinding crunch of grit and a low thud under it.
+    Rng rng(602);
+    const double length = 0.55;
+    const std::size_t n = samplesFor(length);
+    Buf out(n, 0.0);
+    Buf snap = filterFixed(whiteNoise(n, rng), FilterType::BandPass, 2200.0, 1.2);
+    shape(snap, [](double t) { return std::exp(-t / 0.008); });
+    mixInto(out, snap, 1.0);
+    GrainSettings g;
+    g.minLength = 0.001;
+    g.maxLength = 0.006;
+    g.ringFreqLo = 300.0;
+    g.ringFreqHi = 1400.0;
+    Buf crunch = grains(
+        n, rng, [](double t) { return t < 0.02 ? 0.0 : 600.0 * std::exp(-(t - 0.02) / 0.12); }, g);
+    mixInto(out, filterFixed(crunch, FilterType::LowPass, 5000.0), 0.8);
+    Buf thud = sweepSine(
+        n, [](double t) { return 55.0 + 70.0 * std::exp(-t / 0.03); }, 0.25);
+    shape(thud, [](double t) { return hit(t, 0.002, 0.09); });
+    mixInto(out, thud, 0.9);
+    saturate(out, 1.6);
+    removeDc(out);
+    fadeEdges(out, 0.0002, 0.15);
+    normalise(out, -4.0);
+    return out;
+}
+
+Buf wormSegmentCut() {
+    // A segment burst by a shield: an electric crack, then a wet splatter and a sizzle.
+    Rng rng(603);
+    const double length = 0.9;
+    const std::size_t n = samplesFor(length);
+    Buf out(n, 0.0);
+    Buf crack = filterFixed(whiteNoise(n, rng), FilterType::HighPass, 1800.0);
+    shape(crack, [](double t) { return std::exp(-t / 0.01); });
+    mixInto(out, crack, 0.9);
+    Buf splat = filter(
+        brownNoise(n, rng), FilterType::LowPass,
+        [](double t) { return 300.0 + 2500.0 * std::exp(-t / 0.05); }, 1.2);
+    normalise(splat, 0.0);
+    shape(splat, [](double t) { return hit(t, 0.004, 0.12); });
+    mixInto(out, splat, 0.9);
+    GrainSettings g;
+    g.maxLength = 0.002;
+    g.ringFreqLo = 600.0;
+    g.ringFreqHi = 2000.0;
+    Buf drops = grains(
+        n, rng, [](double t) { return 90.0 * std::exp(-t / 0.3); }, g);
+    mixInto(out, drops, 0.45);
+    Buf sizzle = filterFixed(whiteNoise(n, rng), FilterType::HighPass, 4000.0);
+    shape(sizzle, [](double t) { return 0.12 * hit(t, 0.05, 0.35); });
+    mixInto(out, sizzle, 1.0);
+    removeDc(out);
+    fadeEdges(out, 0.0002, 0.3);
+    normalise(out, -4.0);
+    return out;
+}
+
+Buf tentaclePortal() {
+    // A rift tearing open: a deep swell rising in pitch, a shimmering ring of FM voices turning round it
+    // and air rushing in.
+    Rng rng(604);
+    const double length = 2.4;
+    const std::size_t n = samplesFor(length);
+    Buf out(n, 0.0);
+    double phase = 0.0, mod = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double t = timeAt(i);
+        const double f = 90.0 + 140.0 * (1.0 - std::exp(-t / 0.9));
+        const double index = 2.5 + 1.5 * std::sin(kTwoPi * 1.5 * t);
+        out[i] = std::sin(kTwoPi * phase + index * std::sin(kTwoPi * mod));
+        phase += f / kRate;
+        mod += f * 1.5 / kRate;
+        phase -= std::floor(phase);
+        mod -= std::floor(mod);
+    }
+    Buf air = filter(
+        whiteNoise(n, rng), FilterType::BandPass,
+        [](double t) { return 400.0 + 2400.0 * std::min(t / 1.2, 1.0); }, 0.9);
+    normalise(air, -4.0);
+    shape(air, [](double t) { return 0.6 + 0.4 * std::sin(kTwoPi * 3.0 * t); });
+    mixInto(out, air, 0.7);
+    Buf sub = sweepSine(
+        n, [](double t) { return 38.0 + 20.0 * t; }, 0.0);
+    mixInto(out, sub, 0.5);
+    shape(out, [](double t) { return bell(t, 2.4, 0.45); });
+    mixInto(out, reverb(out, 0.85, 0.35), 0.35);
+    removeDc(out);
+    fadeEdges(out, 0.05, 0.6);
+    normalise(out, -4.0);
+    return out;
+}
+
+Buf tentacleRip() {
+    // Rock torn out of the ground: a splitting crack, a rolling tearing crackle and a heavy groan.
+    Rng rng(605);
+    const double length = 1.3;
+    const std::size_t n = samplesFor(length);
+    Buf out(n, 0.0);
+    Buf crack = filterFixed(whiteNoise(n, rng), FilterType::BandPass, 1500.0, 0.8);
+    shape(crack, [](double t) { return std::exp(-t / 0.015); });
+    mixInto(out, crack, 1.0);
+    GrainSettings g;
+    g.minLength = 0.001;
+    g.maxLength = 0.01;
+    g.ringFreqLo = 120.0;
+    g.ringFreqHi = 900.0;
+    Buf tear = grains(
+        n, rng, [](double t) { return 400.0 * std::min(1.0, t / 0.04) * std::exp(-t / 0.4); }, g);
+    mixInto(out, tear, 0.8);
+    Buf groan = filter(
+        brownNoise(n, rng), FilterType::LowPass, [](double t) { return 90.0 + 300.0 * std::exp(-t / 0.2); },
+        1.4);
+    normalise(groan, 0.0);
+    shape(groan, [](double t) { return hit(t, 0.02, 0.45); });
+    mixInto(out, groan, 1.0);
+    saturate(out, 1.8);
+    mixInto(out, reverb(filterFixed(out, FilterType::HighPass, 250.0), 0.8, 0.45), 0.2);
+    removeDc(out);
+    fadeEdges(out, 0.0003, 0.4);
+    normalise(out, -3.0);
+    return out;
+}
+
+Buf tentacleSlap() {
+    // A heavy, wet arm slapping rock: a fleshy smack and a dull thump.
+    Rng rng(606);
+    const double length = 0.4;
+    const std::size_t n = samplesFor(length);
+    Buf out(n, 0.0);
+    Buf smack = filterFixed(whiteNoise(n, rng), FilterType::BandPass, 900.0, 0.7);
+    shape(smack, [](double t) { return hit(t, 0.001, 0.025); });
+    mixInto(out, smack, 1.0);
+    Buf thump = sweepSine(
+        n, [](double t) { return 60.0 + 90.0 * std::exp(-t / 0.02); }, 0.25);
+    shape(thump, [](double t) { return hit(t, 0.002, 0.07); });
+    mixInto(out, thump, 0.9);
+    Buf wet = filterFixed(whiteNoise(n, rng), FilterType::HighPass, 2500.0);
+    shape(wet, [](double t) { return 0.25 * hit(t, 0.01, 0.06); });
+    mixInto(out, wet, 1.0);
+    removeDc(out);
+    fadeEdges(out, 0.0002, 0.12);
+    normalise(out, -6.0);
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------------
 // 7. The bank
 // ---------------------------------------------------------------------------------------------------
 
@@ -1193,6 +1463,16 @@ const Entry kBank[] = {
     {"planet_destroyed", planetDestroyed},
     {"apocalypse_charge_loop", apocalypseCharge},
     {"apocalypse_blast", apocalypseBlast},
+    {"worm_call", wormCall},
+    {"worm_bite", wormBite},
+    {"worm_segment_cut", wormSegmentCut},
+    {"tentacle_portal", tentaclePortal},
+    {"tentacle_rip", tentacleRip},
+    {"tentacle_slap", tentacleSlap},
+    {"ball_bounce", ballBounce},
+    {"ball_throw", ballThrow},
+    {"present_open", presentOpen},
+    {"rock_chip", rockChip},
 };
 
 }  // namespace

@@ -2,12 +2,17 @@
 // below 30 % of the first mass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
+#include <tuple>
 
 #include <glm/geometric.hpp>
 
 #include "SolarTestSupport.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -106,4 +111,92 @@ TEST(VoxelBodyTest, ContactsCarveThroughTheBodysInterior) {
     c.contacts.push_back(p);
     body->onCollisionEnter(c);
     EXPECT_TRUE(body->_destroyed) << v._currentMass << " of " << before;
+}
+
+TEST(VoxelBodyTest, TheInteriorIsWeldedAndItsColliderFollowsTheCraters) {
+    SolarWorld w;
+    VoxelBody* v = nullptr;
+    wb::MeshCollider* collider = nullptr;
+    Body& body = w.body({.extra = [&](wb::GameObject& g, Body&) {
+        auto& r = g.addComponent<wb::MeshRenderer>(std::make_shared<wb::Mesh>(),
+                                                   std::make_shared<wb::Material>(nullptr));
+        collider = &g.addComponent<wb::MeshCollider>();
+        collider->setConvex(true);
+        v = &g.addComponent<VoxelBody>();
+        v->_meshRenderer = &r;
+    }});
+    // One index per position: the shared mesher welds every crossing it meets twice.
+    std::set<std::tuple<float, float, float>> seen;
+    for (const glm::vec3& p : v->_mesh->vertices())
+        EXPECT_TRUE(seen.insert({p.x, p.y, p.z}).second) << p.x << " " << p.y << " " << p.z;
+    // The collider's hull stands on the mesh's outermost vertices, a few in every direction.
+    auto onTheMesh = [&] {
+        const auto& hull = collider->vertices();
+        EXPECT_GE(hull.size(), 20u);
+        EXPECT_LE(hull.size(), 26u);
+        for (const glm::vec3& p : hull)
+            EXPECT_TRUE(seen.count({p.x, p.y, p.z})) << p.x << " " << p.y << " " << p.z;
+    };
+    onTheMesh();
+    // A deep bite off the +x side: the collider's mesh no longer reaches there.
+    v->RemoveTerrain(glm::vec3(5, 0, 0), 4.0f, 10.0f, nullptr);
+    float reach = 0.0f;
+    for (const glm::vec3& p : collider->vertices())
+        reach = std::max(reach, p.x);
+    EXPECT_LT(reach, 4.2f);  // the whole ball reached 5
+    EXPECT_FALSE(body._destroyed);
+    seen.clear();
+    for (const glm::vec3& p : v->_mesh->vertices())
+        seen.insert({p.x, p.y, p.z});
+    onTheMesh();
+}
+
+TEST(VoxelBodyTest, ACraterGlowsTheShellAroundItAndHeatAloneMakesNoImpact) {
+    SolarWorld w;
+    VoxelBody* v = nullptr;
+    Body& body = w.body({.extra = [&](wb::GameObject& g, Body&) {
+        auto& r = g.addComponent<wb::MeshRenderer>(std::make_shared<wb::Mesh>(),
+                                                   std::make_shared<wb::Material>(nullptr));
+        wb::GameObject& shellObj = w.scene.createObject("Shell", &g.transform());
+        auto shellMesh = std::make_shared<wb::Mesh>();
+        shellMesh->setVertices({{5, 0, 0}, {-5, 0, 0}, {0, 5, 0}});
+        shellMesh->setColors(std::vector<glm::vec4>(3, glm::vec4(0, 0, 0, 1)));
+        auto& shell =
+            shellObj.addComponent<wb::MeshRenderer>(shellMesh, std::make_shared<wb::Material>(nullptr));
+        v = &g.addComponent<VoxelBody>();
+        v->_meshRenderer = &r;
+        v->_shell = &shell;
+    }});
+    ASSERT_EQ(v->_shellColours.size(), 3u);
+    // Radius 1 at (5, 0, 0): the near vertex glows fully, one 5√2 away (beyond 3 × 1) stays dark.
+    v->RemoveTerrain(glm::vec3(5, 0, 0), 1.0f, 10.0f, nullptr);
+    EXPECT_FLOAT_EQ(v->_shellColours[0].r, 1.0f);
+    EXPECT_FLOAT_EQ(v->_shellColours[2].r, 0.0f);
+    EXPECT_EQ(v->_shell->mesh()->colors()[0].r, 1.0f);  // written back to the shell
+    // A weak touch 2 units off: red = (0 + 1 - 2/3) × 3 = 1 at the near vertex; none at the far one.
+    v->RemoveTerrain(glm::vec3(-3, 0, 0), 1.0f, 0.05f, &body.gameObject());
+    EXPECT_FLOAT_EQ(v->_shellColours[1].r, 1.0f);
+    EXPECT_FLOAT_EQ(v->_shellColours[2].r, 0.0f);
+}
+
+TEST(VoxelBodyTest, ACraterFromElsewhereThrowsDustButHeatDoesNot) {
+    SolarWorld w;
+    VoxelBody* v = nullptr;
+    Body& body = w.body({.extra = [&](wb::GameObject& g, Body&) {
+        v = &g.addComponent<VoxelBody>();
+        v->_impactParticlesTemplate = wb::Template("Dust", [](wb::GameObject& d) {
+            auto& ps = d.addComponent<wb::ParticleSystem>();
+            ps.main.playOnAwake = false;
+            ps.main.looping = false;
+        });
+    }});
+    wb::ParticleSystem* dust = v->_impactParticles.get();
+    ASSERT_NE(dust, nullptr);
+    EXPECT_TRUE(dust->transform().isChildOf(body.transform()));
+    EXPECT_FALSE(dust->isPlaying());
+    v->RemoveTerrain(glm::vec3(5, 0, 0), 2.0f, 0.05f, &body.gameObject());  // heat: its own doing
+    EXPECT_FALSE(dust->isPlaying());
+    v->RemoveTerrain(glm::vec3(0, 5, 0), 2.0f, 10.0f, nullptr);
+    EXPECT_TRUE(dust->isPlaying());
+    EXPECT_EQ(dust->transform().position(), glm::vec3(0, 5, 0));
 }

@@ -26,9 +26,11 @@ struct TestShot : WeaponBase {
     static inline int spawns = 0;
     static inline glm::vec3 spawnedAt{0.0f};
     static inline bool dig = false;
+    static inline GameObject* aimedAt = nullptr;
     void OnSpawn(const glm::vec3& hitPos, WeaponList& settings) override {
         WeaponBase::OnSpawn(hitPos, settings);
         ++spawns;
+        aimedAt = _target.get();
         spawnedAt = transform().position();
         if (!dig) return;
         _amplitude = 3.0f;  // deep enough to turn rock into air in one blow
@@ -172,7 +174,9 @@ TEST_F(WeaponSceneTest, SpawnedCopyAppearsAtTheSpawnPointAndReselectingClears) {
     frame();
     select(shot);
     EXPECT_EQ(WeaponController::_weaponIndex, shot);
-    controller->SpawnWeapon({0, 10, 0});
+    GameObject& aim = SceneManager::activeScene()->createObject("Aim");
+    controller->SpawnWeapon({0, 10, 0}, &aim);
+    EXPECT_EQ(TestShot::aimedAt, &aim) << "the copy knows what the press found";
     EXPECT_EQ(TestShot::spawns, 1);
     EXPECT_EQ(TestShot::spawnedAt, glm::vec3(0, 50, 0));
     EXPECT_NE(controller->_weapons[shot]._weaponObject.get(), nullptr) << "the prototype stays behind";

@@ -1,0 +1,620 @@
+#include "game/weapons/DragonTemplates.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Color.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MathUtil.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/effects/AnimationClip.h"
+#include "engine/effects/Animator.h"
+#include "engine/effects/ParticleSystem.h"
+#include "engine/effects/SkinnedMeshRenderer.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "game/weapons/Celestial.h"
+#include "game/weapons/Dragon.h"
+#include "game/weapons/ProjectileTemplates.h"
+#include "game/weapons/WeaponCatalogue.h"
+#include "game/weapons/WeaponHelpers.h"
+
+namespace DragonTemplates {
+namespace {
+
+using wb::Color;
+using wb::MinMax;
+
+const glm::vec3 kKeyLight = glm::normalize(glm::vec3(-0.55f, 0.7f, -0.45f));
+constexpr float kPi = 3.14159265f;
+
+// Faceted triangles for a skinned model: every corner names the bones that carry it, and the key light
+// is baked into the colours (the unlit colour shader draws them).
+struct SkinBuilder {
+    struct Corner {
+        glm::vec3 p;
+        wb::BoneWeight w;
+    };
+    std::vector<glm::vec3> positions;
+    std::vector<glm::vec3> normals;
+    std::vector<glm::vec4> colours;
+    std::vector<std::uint32_t> indices;
+    std::vector<wb::BoneWeight> weights;
+
+    static wb::BoneWeight bone(int a) { return wb::BoneWeight{{a, 0, 0, 0}, {1.0f, 0, 0, 0}}; }
+    static wb::BoneWeight blend(int a, int b, float t) {
+        return wb::BoneWeight{{a, b, 0, 0}, {1.0f - t, t, 0, 0}};
+    }
+
+    void tri(Corner a, Corner b, Corner c, const glm::vec3& inside, Color colour, float emissive = 0.0f) {
+        glm::vec3 n = glm::cross(b.p - a.p, c.p - a.p);
+        const float len = glm::length(n);
+        if (len < 1e-9f) return;
+        n /= len;
+        if (glm::dot(n, (a.p + b.p + c.p) / 3.0f - inside) < 0.0f) {
+            std::swap(b, c);
+            n = -n;
+        }
+        glm::vec4 shade;
+        if (emissive > 0.0f) {
+            shade = {colour.r * emissive, colour.g * emissive, colour.b * emissive, 1.0f};
+        } else {
+            // Scales: a soft floor, the key light and a little sheen.
+            const float diffuse = std::max(0.0f, glm::dot(n, kKeyLight));
+            const float light = 0.32f + 0.68f * diffuse + 0.2f * std::pow(diffuse, 10.0f);
+            shade = {colour.r * light, colour.g * light, colour.b * light, colour.a};
+        }
+        for (const Corner& k : {a, b, c}) {
+            indices.push_back(static_cast<std::uint32_t>(positions.size()));
+            positions.push_back(k.p);
+            normals.push_back(n);
+            colours.push_back(shade);
+            weights.push_back(k.w);
+        }
+    }
+    // Both faces of a thin sheet (wing membranes).
+    void sheet(Corner a, Corner b, Corner c, Color colour) {
+        const glm::vec3 n = glm::normalize(glm::cross(b.p - a.p, c.p - a.p));
+        const glm::vec3 mid = (a.p + b.p + c.p) / 3.0f;
+        tri(a, b, c, mid - n, colour);
+        tri(a, b, c, mid + n, colour);
+    }
+    // A tube along a path of rings (centre, radius, bones), elliptical by squash (width x, height y).
+    struct Ring {
+        glm::vec3 centre;
+        float radius;
+        wb::BoneWeight w;
+        Color colour;
+    };
+    void tube(const std::vector<Ring>& rings, int segments, float squash, Color belly) {
+        for (std::size_t i = 0; i + 1 < rings.size(); ++i) {
+            const Ring& r0 = rings[i];
+            const Ring& r1 = rings[i + 1];
+            const glm::vec3 inside = (r0.centre + r1.centre) * 0.5f;
+            for (int s = 0; s < segments; ++s) {
+                const float a0 = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
+                const float a1 = 2.0f * kPi * static_cast<float>(s + 1) / static_cast<float>(segments);
+                const glm::vec3 d0(std::cos(a0), std::sin(a0) * squash, 0.0f);
+                const glm::vec3 d1(std::cos(a1), std::sin(a1) * squash, 0.0f);
+                const Color c = (std::sin(a0) + std::sin(a1)) < -0.9f ? belly : r0.colour;
+                const Corner p00{r0.centre + d0 * r0.radius, r0.w}, p01{r0.centre + d1 * r0.radius, r0.w};
+                const Corner p10{r1.centre + d0 * r1.radius, r1.w}, p11{r1.centre + d1 * r1.radius, r1.w};
+                tri(p00, p01, p11, inside, c);
+                tri(p00, p11, p10, inside, c);
+            }
+        }
+    }
+    // A box carried by one bone.
+    void box(const glm::vec3& centre, const glm::vec3& h, int b, Color colour, float emissive = 0.0f,
+             const glm::vec3& topShift = glm::vec3(0.0f)) {
+        glm::vec3 p[8];
+        for (int i = 0; i < 8; ++i) {
+            p[i] = centre + glm::vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
+            if (i & 2) p[i] += topShift;
+        }
+        const glm::vec3 inside = centre + topShift * 0.5f;
+        const int faces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                 {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
+        for (const auto& f : faces) {
+            tri({p[f[0]], bone(b)}, {p[f[1]], bone(b)}, {p[f[2]], bone(b)}, inside, colour, emissive);
+            tri({p[f[0]], bone(b)}, {p[f[2]], bone(b)}, {p[f[3]], bone(b)}, inside, colour, emissive);
+        }
+    }
+    // A cone from base (radius r) to tip, carried by one bone (horns, spikes, claws).
+    void cone(const glm::vec3& base, const glm::vec3& tip, float r, int b, Color colour) {
+        const glm::vec3 axis = glm::normalize(tip - base);
+        const glm::vec3 side = glm::normalize(
+            glm::cross(axis, std::fabs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0)));
+        const glm::vec3 side2 = glm::cross(axis, side);
+        const int n = 5;
+        for (int s = 0; s < n; ++s) {
+            const float a0 = 2.0f * kPi * static_cast<float>(s) / n,
+                        a1 = 2.0f * kPi * static_cast<float>(s + 1) / n;
+            const glm::vec3 q0 = base + (side * std::cos(a0) + side2 * std::sin(a0)) * r;
+            const glm::vec3 q1 = base + (side * std::cos(a1) + side2 * std::sin(a1)) * r;
+            tri({q0, bone(b)}, {q1, bone(b)}, {tip, bone(b)}, base, colour);
+        }
+    }
+
+    struct Skin {
+        std::shared_ptr<wb::Mesh> mesh;
+        std::vector<wb::BoneWeight> weights;
+    };
+    Skin buildSkin() {
+        std::vector<wb::BoneWeight> w = std::move(weights);
+        return Skin{build(), std::move(w)};
+    }
+
+    std::shared_ptr<wb::Mesh> build() {
+        auto mesh = std::make_shared<wb::Mesh>();
+        if (positions.size() > 65535) mesh->setIndexFormat(wb::IndexFormat::UInt32);
+        mesh->setVertices(std::move(positions));
+        mesh->setNormals(std::move(normals));
+        mesh->setColors(std::move(colours));
+        mesh->setTriangles(std::move(indices));
+        return mesh;
+    }
+};
+
+// ---- The dragon's skeleton and model ----
+
+// Bone order of the dragon's skin; names are the node names under the dragon's "Armature".
+enum DragonBone { Spine, Neck, Head, Jaw, Tail1, Tail2, WingL, WingTipL, WingR, WingTipR, kDragonBones };
+const char* const kDragonBoneNames[kDragonBones] = {"Spine", "Neck",  "Head",     "Jaw",   "Tail1",
+                                                    "Tail2", "WingL", "WingTipL", "WingR", "WingTipR"};
+// Bind-pose places in the dragon's space (forward +Z, up +Y), and each bone's parent.
+const glm::vec3 kDragonBonePos[kDragonBones] = {{0, 0, 0},
+                                                {0, 0.1f, 0.8f},
+                                                {0, 0.45f, 1.55f},
+                                                {0, 0.36f, 1.6f},
+                                                {0, 0, -0.8f},
+                                                {0, 0.02f, -1.7f},
+                                                {0.3f, 0.2f, 0.35f},
+                                                {1.4f, 0.35f, 0.15f},
+                                                {-0.3f, 0.2f, 0.35f},
+                                                {-1.4f, 0.35f, 0.15f}};
+const int kDragonBoneParent[kDragonBones] = {-1, Spine, Neck, Head, Spine, Tail1, Spine, WingL, Spine, WingR};
+
+const Color kScale(0.62f, 0.12f, 0.08f);
+const Color kBelly(0.95f, 0.68f, 0.32f);
+const Color kMembrane(0.45f, 0.08f, 0.1f);
+const Color kHorn(0.92f, 0.86f, 0.7f);
+
+SkinBuilder::Skin buildDragonMesh() {
+    SkinBuilder b;
+    using W = SkinBuilder;
+    // Body and tail: one tube from the tail tip to the neck, the weights blending across each joint.
+    std::vector<W::Ring> body = {
+        {{0, 0.05f, -2.7f}, 0.03f, W::bone(Tail2), kScale},
+        {{0, 0.04f, -2.2f}, 0.1f, W::bone(Tail2), kScale},
+        {{0, 0.02f, -1.7f}, 0.17f, W::blend(Tail1, Tail2, 0.5f), kScale},
+        {{0, 0.0f, -1.2f}, 0.25f, W::bone(Tail1), kScale},
+        {{0, 0.0f, -0.8f}, 0.33f, W::blend(Spine, Tail1, 0.5f), kScale},
+        {{0, 0.0f, -0.3f}, 0.42f, W::bone(Spine), kScale},
+        {{0, 0.02f, 0.3f}, 0.44f, W::bone(Spine), kScale},
+        {{0, 0.08f, 0.8f}, 0.3f, W::blend(Spine, Neck, 0.5f), kScale},
+        {{0, 0.25f, 1.2f}, 0.2f, W::bone(Neck), kScale},
+        {{0, 0.42f, 1.5f}, 0.18f, W::blend(Neck, Head, 0.6f), kScale},
+    };
+    b.tube(body, 10, 0.85f, kBelly);
+    // Skull with a snout, and a jaw hinged at its back that the breath pulls open.
+    b.box({0, 0.5f, 1.75f}, {0.2f, 0.12f, 0.26f}, Head, kScale, 0.0f, {0, 0, -0.06f});
+    b.box({0, 0.46f, 2.1f}, {0.13f, 0.08f, 0.16f}, Head, kScale);
+    b.box({0, 0.33f, 1.92f}, {0.12f, 0.04f, 0.3f}, Jaw, kBelly);
+    // Glowing eyes, nostrils and teeth.
+    b.box({0.16f, 0.56f, 1.86f}, {0.035f, 0.03f, 0.04f}, Head, Color(1.0f, 0.85f, 0.2f), 2.5f);
+    b.box({-0.16f, 0.56f, 1.86f}, {0.035f, 0.03f, 0.04f}, Head, Color(1.0f, 0.85f, 0.2f), 2.5f);
+    b.box({0.07f, 0.52f, 2.25f}, {0.02f, 0.02f, 0.02f}, Head, Color(1.0f, 0.4f, 0.1f), 2.0f);
+    b.box({-0.07f, 0.52f, 2.25f}, {0.02f, 0.02f, 0.02f}, Head, Color(1.0f, 0.4f, 0.1f), 2.0f);
+    for (float z : {1.9f, 2.05f, 2.18f}) {
+        b.cone({0.09f, 0.39f, z}, {0.09f, 0.33f, z}, 0.015f, Head, kHorn);
+        b.cone({-0.09f, 0.39f, z}, {-0.09f, 0.33f, z}, 0.015f, Head, kHorn);
+    }
+    // Swept horns.
+    b.cone({0.12f, 0.6f, 1.6f}, {0.22f, 0.85f, 1.2f}, 0.05f, Head, kHorn);
+    b.cone({-0.12f, 0.6f, 1.6f}, {-0.22f, 0.85f, 1.2f}, 0.05f, Head, kHorn);
+    // Spines down the back and the tail.
+    for (int i = 0; i < 7; ++i) {
+        const float z = 0.9f - 0.5f * static_cast<float>(i);
+        const int bn = z > 0.6f ? Neck : (z > -0.8f ? Spine : (z > -1.7f ? Tail1 : Tail2));
+        const float r = std::max(0.08f, 0.42f - 0.05f * std::fabs(z));
+        b.cone({0, r * 0.8f, z}, {0, r * 0.8f + 0.22f, z - 0.18f}, 0.06f, bn, kHorn);
+    }
+    // Tail fin.
+    b.sheet({{0, 0.05f, -2.3f}, W::bone(Tail2)}, {{0, 0.35f, -2.75f}, W::bone(Tail2)},
+            {{0, 0.05f, -2.85f}, W::bone(Tail2)}, kMembrane);
+    b.sheet({{0, 0.05f, -2.3f}, W::bone(Tail2)}, {{0, -0.25f, -2.75f}, W::bone(Tail2)},
+            {{0, 0.05f, -2.85f}, W::bone(Tail2)}, kMembrane);
+    // Legs tucked under the body, with claws.
+    for (float x : {0.28f, -0.28f}) {
+        for (float z : {0.35f, -0.45f}) {
+            b.box({x, -0.42f, z}, {0.08f, 0.16f, 0.1f}, Spine, kScale, 0.0f, {0, 0, 0.08f});
+            b.cone({x, -0.56f, z - 0.05f}, {x, -0.64f, z - 0.2f}, 0.04f, Spine, kHorn);
+        }
+    }
+    // Wings: an arm (shoulder to elbow to tip) and a membrane stretched back to the body.
+    for (int side = 0; side < 2; ++side) {
+        const float sx = side == 0 ? 1.0f : -1.0f;
+        const int arm = side == 0 ? WingL : WingR;
+        const int tip = side == 0 ? WingTipL : WingTipR;
+        const glm::vec3 shoulder(0.3f * sx, 0.22f, 0.35f), elbow(1.4f * sx, 0.38f, 0.15f);
+        const glm::vec3 wingTip(2.9f * sx, 0.3f, -0.55f);
+        const glm::vec3 finger1(2.3f * sx, 0.22f, -1.2f), finger2(1.5f * sx, 0.2f, -1.05f);
+        const glm::vec3 root(0.32f * sx, 0.16f, -0.7f);
+        b.sheet({shoulder, W::bone(Spine)}, {elbow, W::bone(arm)}, {finger2, W::bone(arm)}, kMembrane);
+        b.sheet({shoulder, W::bone(Spine)}, {finger2, W::bone(arm)}, {root, W::bone(Spine)}, kMembrane);
+        b.sheet({elbow, W::bone(arm)}, {wingTip, W::bone(tip)}, {finger1, W::bone(tip)}, kMembrane);
+        b.sheet({elbow, W::bone(arm)}, {finger1, W::bone(tip)}, {finger2, W::bone(arm)}, kMembrane);
+        // The arm's bones, thicker than the membrane so the wing reads from the edge too.
+        b.cone(shoulder, elbow, 0.07f, arm, kScale);
+        b.cone(elbow, wingTip, 0.05f, tip, kScale);
+        b.cone(elbow, finger1, 0.03f, tip, kScale);
+        b.cone(elbow + glm::vec3(0, 0.05f, 0), elbow + glm::vec3(0.1f * sx, 0.3f, 0.15f), 0.04f, arm, kHorn);
+    }
+    return b.buildSkin();
+}
+
+// The model is built once and shared by every dragon.
+const SkinBuilder::Skin& dragonSkin() {
+    static const SkinBuilder::Skin skin = buildDragonMesh();
+    return skin;
+}
+
+// Wing beats: the arms sweep up and down about the body's length, the tips lag behind, the tail and
+// the neck sway with each beat.
+std::shared_ptr<wb::AnimationClip> dragonFlight() {
+    auto clip = std::make_shared<wb::AnimationClip>("DragonFlight");
+    clip->looping = true;
+    clip->interpolation = wb::Interpolation::Smooth;
+    const float period = 0.9f;
+    auto wing = [&](const char* path, float sign, float up, float down, float lag) {
+        std::vector<wb::RotationKey> keys;
+        for (int k = 0; k <= 4; ++k) {
+            const float t = period * static_cast<float>(k) / 4.0f;
+            const float phase = std::cos(2.0f * kPi * (static_cast<float>(k) / 4.0f - lag));
+            const float angle = phase > 0.0f ? up * phase : down * -phase;
+            keys.push_back({t, wb::angleAxis(sign * angle, {0, 0, 1})});
+        }
+        clip->setRotationCurve(path, std::move(keys));
+    };
+    wing("Armature/Spine/WingL", 1.0f, 40.0f, -35.0f, 0.0f);
+    wing("Armature/Spine/WingR", -1.0f, 40.0f, -35.0f, 0.0f);
+    wing("Armature/Spine/WingL/WingTipL", 1.0f, 25.0f, -20.0f, 0.15f);
+    wing("Armature/Spine/WingR/WingTipR", -1.0f, 25.0f, -20.0f, 0.15f);
+    auto sway = [&](const char* path, const glm::vec3& axis, float degrees, float lag) {
+        std::vector<wb::RotationKey> keys;
+        for (int k = 0; k <= 4; ++k) {
+            const float t = period * static_cast<float>(k) / 4.0f;
+            keys.push_back(
+                {t,
+                 wb::angleAxis(degrees * std::sin(2.0f * kPi * (static_cast<float>(k) / 4.0f - lag)), axis)});
+        }
+        clip->setRotationCurve(path, std::move(keys));
+    };
+    sway("Armature/Spine/Tail1", {1, 0, 0}, 6.0f, 0.25f);
+    sway("Armature/Spine/Tail1/Tail2", {1, 0, 0}, 10.0f, 0.4f);
+    sway("Armature/Spine/Neck", {1, 0, 0}, -4.0f, 0.1f);
+    // The body bobs against the beat.
+    std::vector<wb::VectorKey> bob;
+    for (int k = 0; k <= 4; ++k)
+        bob.push_back({period * static_cast<float>(k) / 4.0f,
+                       glm::vec3(0, -0.08f * std::cos(2.0f * kPi * static_cast<float>(k) / 4.0f), 0)});
+    clip->setPositionCurve("Armature/Spine", std::move(bob));
+    return clip;
+}
+
+std::shared_ptr<const wb::AudioClip> clip(const char* name) {
+    return wb::AudioClip::load(std::string("sounds/") + name);
+}
+
+std::uint32_t fireMask() {
+    const std::uint32_t mask = weapons::bodyMask();
+    // Terrain, stars, shields and the gas giant when the scene has no game controller yet.
+    return mask ? mask : (1u << 10) | (1u << 17) | (1u << 26);
+}
+
+// The fire: a cone of flame from the mouth, white-yellow at the lips, orange, red and then smoke.
+wb::ParticleSystem& breath(wb::GameObject& at) {
+    auto& fire = at.addComponent<wb::ParticleSystem>();
+    fire.main.playOnAwake = false;
+    fire.main.startLifetime = MinMax<float>(0.9f, 1.3f);
+    fire.main.startSpeed = MinMax<float>(11.0f, 14.0f);
+    fire.main.startSize = MinMax<float>(0.35f, 0.6f);
+    fire.main.startColor = Color(1.0f, 1.0f, 1.0f);
+    fire.main.simulationSpace = wb::SimulationSpace::World;
+    fire.main.maxParticles = 260;
+    fire.emission.rateOverTime = 90.0f;
+    fire.shape.type = wb::ParticleShapeType::Cone;
+    fire.shape.angle = 9.0f;
+    fire.shape.radius = 0.05f;
+    fire.sizeOverLifetime.enabled = true;
+    fire.sizeOverLifetime.size = wb::Curve({{0.0f, 0.6f}, {0.4f, 2.6f}, {1.0f, 4.5f}});
+    fire.colorOverLifetime.enabled = true;
+    fire.colorOverLifetime.color = wb::Gradient({{0.0f, Color(2.6f, 2.3f, 1.2f, 1.0f)},
+                                                 {0.2f, Color(2.4f, 1.1f, 0.25f, 0.9f)},
+                                                 {0.55f, Color(1.3f, 0.3f, 0.05f, 0.6f)},
+                                                 {1.0f, Color(0.15f, 0.1f, 0.1f, 0.0f)}});
+    fire.collision.enabled = true;
+    fire.collision.collidesWith = fireMask();
+    fire.collision.bounce = 0.0f;
+    fire.collision.lifetimeLoss = 0.6f;
+    fire.collision.dampen = 0.8f;
+    return fire;
+}
+
+void buildDragon(wb::GameObject& root) {
+    // Big enough to read as a dragon from the camera; the whiskers keep their lengths in world units.
+    root.transform().setLocalScale(glm::vec3(1.5f));
+    root.setLayer(ProjectileTemplates::kProjectileLayer);
+    auto& rb = root.addComponent<wb::Rigidbody>();
+    rb.setUseGravity(false);
+    rb.setMass(5.0f);
+    rb.setAngularDrag(0.0f);
+    rb.setDrag(0.0f);
+    // The dragon passes through thin things rather than tumbling; the whiskers keep it clear of the rock.
+    root.addComponent<wb::SphereCollider>().setRadius(0.5f);
+
+    // Skeleton.
+    wb::GameObject& armature = root.scene().createObject("Armature", &root.transform());
+    wb::Transform* bones[kDragonBones] = {};
+    for (int i = 0; i < kDragonBones; ++i) {
+        wb::Transform* parent =
+            kDragonBoneParent[i] < 0 ? &armature.transform() : bones[kDragonBoneParent[i]];
+        wb::GameObject& node = root.scene().createObject(kDragonBoneNames[i], parent);
+        const glm::vec3 parentPos =
+            kDragonBoneParent[i] < 0 ? glm::vec3(0.0f) : kDragonBonePos[kDragonBoneParent[i]];
+        node.transform().setLocalPosition(kDragonBonePos[i] - parentPos);
+        bones[i] = &node.transform();
+    }
+    // Model.
+    wb::GameObject& model = root.scene().createObject("Model", &root.transform());
+    auto& skin = model.addComponent<wb::SkinnedMeshRenderer>(dragonSkin().mesh,
+                                                             wb::Material::load("Effects/UnlitColor"));
+    skin.setBones(std::vector<wb::Transform*>(bones, bones + kDragonBones));
+    skin.computeBindPoses();
+    skin.setBoneWeights(dragonSkin().weights);
+    auto& animator = root.addComponent<wb::Animator>();
+    animator.addState("Fly", dragonFlight());
+
+    // Points the code reads: the whiskers start at the eyes, the fire leaves the mouth.
+    wb::GameObject& eyes = root.scene().createObject("Eyes", bones[Head]);
+    eyes.transform().setLocalPosition({0, 0.1f, 0.4f});
+    wb::GameObject& mouth = root.scene().createObject("BeamPos", bones[Head]);
+    mouth.transform().setLocalPosition({0, -0.05f, 0.75f});
+    wb::GameObject& jawOpen = root.scene().createObject("JawOpenRot", bones[Head]);
+    jawOpen.transform().setLocalRotation(wb::angleAxis(28.0f, {1, 0, 0}));
+    wb::GameObject& fireObj = root.scene().createObject("Breath", &mouth.transform());
+    wb::ParticleSystem& fire = breath(fireObj);
+    auto& roar = fireObj.addComponent<wb::AudioSource>();
+    roar.setClip(clip("vortex_loop"));
+    roar.setLoop(true);
+    roar.setVolume(0.0f);
+    roar.setPlayOnAwake(false);
+    auto& flame = fireObj.addComponent<DragonBreath>();
+    flame._damageIntensity = 0.6f;
+    flame._damageRange = 2.2f;
+    flame._amplitude = 0.5f;
+    // Burning rock does not throw debris for every flame that lands.
+    flame._spawnDebris = false;
+
+    auto& dragon = root.addComponent<Dragon>();
+    dragon.mesh = model;
+    dragon.eyes = wb::Ref<wb::Transform>(eyes.transform());
+    dragon.beamPos = wb::Ref<wb::Transform>(mouth.transform());
+    dragon.head = wb::Ref<wb::Transform>(*bones[Head]);
+    dragon.jaw = wb::Ref<wb::Transform>(*bones[Jaw]);
+    dragon.jawOpenRot = wb::Ref<wb::Transform>(jawOpen.transform());
+    dragon.particles = fire;
+    dragon.growl = clip("nuke_launch");
+    dragon.rb = rb;
+    dragon._weaponCustomisationType = WeaponCustomisationType::NPC;
+    dragon._damageIntensity = 0.6f;
+    dragon._damageRange = 2.2f;
+}
+
+// ---- The celestial ----
+
+// Bone order of the figure; it stands with its arms reaching forward in the bind pose.
+enum FigureBone { Hips, Chest, Skull, ArmL, ForeL, ArmR, ForeR, kFigureBones };
+const char* const kFigureBoneNames[kFigureBones] = {"Hips",  "Chest", "Skull", "ArmL",
+                                                    "ForeL", "ArmR",  "ForeR"};
+const glm::vec3 kFigureBonePos[kFigureBones] = {{0, -4, 0},   {0, 2, 0},     {0, 9, 0},    {5.5f, 6, 0},
+                                                {5.5f, 6, 9}, {-5.5f, 6, 0}, {-5.5f, 6, 9}};
+const int kFigureBoneParent[kFigureBones] = {-1, Hips, Chest, Chest, ArmL, Chest, ArmR};
+// Shoulders in the figure's space, and how far a straight arm reaches (to the front of the fist).
+const glm::vec3 kShoulder[2] = {{5.5f, 6, 0}, {-5.5f, 6, 0}};
+
+// The blows, in the figure's space: around the tapped point, which lies at (0, 5, 20).
+const std::vector<glm::vec3> kPunchPoints = {{-3.0f, 7.0f, 20.0f},
+                                             {3.0f, 3.5f, 20.0f},
+                                             {-2.0f, 2.5f, 20.0f},
+                                             {2.5f, 7.5f, 20.0f},
+                                             {0.0f, 5.0f, 20.5f}};
+
+const Color kGlow(0.7f, 0.9f, 1.0f);
+
+// A low ball carried by one bone.
+void ball(SkinBuilder& b, const glm::vec3& c, const glm::vec3& r, int bn, Color colour, float emissive) {
+    const int rings = 6, segs = 10;
+    auto at = [&](int i, int j) {
+        const float th = kPi * static_cast<float>(i) / rings, ph = 2.0f * kPi * static_cast<float>(j) / segs;
+        return c + glm::vec3(std::sin(th) * std::cos(ph) * r.x, std::cos(th) * r.y,
+                             std::sin(th) * std::sin(ph) * r.z);
+    };
+    for (int i = 0; i < rings; ++i)
+        for (int j = 0; j < segs; ++j) {
+            const SkinBuilder::Corner a{at(i, j), SkinBuilder::bone(bn)},
+                b1{at(i + 1, j), SkinBuilder::bone(bn)}, c1{at(i + 1, j + 1), SkinBuilder::bone(bn)},
+                d{at(i, j + 1), SkinBuilder::bone(bn)};
+            b.tri(a, b1, c1, c, colour, emissive);
+            b.tri(a, c1, d, c, colour, emissive);
+        }
+}
+
+SkinBuilder::Skin buildFigureMesh() {
+    SkinBuilder b;
+    // Glowing colours straight through (the figure's shader adds its own rim light).
+    ball(b, {0, 4.5f, 0}, {5.2f, 4.2f, 3.0f}, Chest, kGlow, 1.0f);
+    ball(b, {0, -1.0f, 0}, {3.8f, 4.0f, 2.6f}, Hips, kGlow, 1.0f);
+    ball(b, {0, -5.5f, 0}, {3.0f, 3.0f, 2.2f}, Hips, kGlow, 0.8f);
+    ball(b, {0, 11.0f, 0.3f}, {2.6f, 3.0f, 2.6f}, Skull, kGlow, 1.0f);
+    ball(b, {0.9f, 11.4f, 2.4f}, {0.45f, 0.3f, 0.3f}, Skull, Color(1.0f, 1.0f, 1.0f), 4.0f);
+    ball(b, {-0.9f, 11.4f, 2.4f}, {0.45f, 0.3f, 0.3f}, Skull, Color(1.0f, 1.0f, 1.0f), 4.0f);
+    for (int side = 0; side < 2; ++side) {
+        const float sx = side == 0 ? 1.0f : -1.0f;
+        const int arm = side == 0 ? ArmL : ArmR, fore = side == 0 ? ForeL : ForeR;
+        ball(b, {5.5f * sx, 6.5f, 0}, {2.4f, 2.2f, 2.4f}, Chest, kGlow, 1.0f);
+        ball(b, {5.5f * sx, 6, 4.5f}, {1.4f, 1.4f, 5.0f}, arm, kGlow, 1.0f);
+        ball(b, {5.5f * sx, 6, 14.0f}, {1.2f, 1.2f, 5.5f}, fore, kGlow, 1.0f);
+        ball(b, {5.5f * sx, 6, 19.8f}, {1.9f, 1.7f, 1.9f}, fore, Color(0.9f, 1.0f, 1.0f), 1.6f);
+    }
+    return b.buildSkin();
+}
+
+const SkinBuilder::Skin& figureSkin() {
+    static const SkinBuilder::Skin skin = buildFigureMesh();
+    return skin;
+}
+
+// The arm's local rotation that aims a straight arm from its shoulder at a point of the figure's space.
+glm::quat aimArm(int side, const glm::vec3& target) {
+    return wb::lookRotation(glm::normalize(target - kShoulder[side]), {0, 1, 0});
+}
+
+// The punch sequence: a guard while it fades in, then alternating blows at the punch points (the
+// event at each strike), and a double blow at the end that calls FadeOut.
+std::shared_ptr<wb::AnimationClip> figurePunches() {
+    auto clip = std::make_shared<wb::AnimationClip>("CelestialPunches");
+    clip->looping = false;
+    clip->interpolation = wb::Interpolation::Smooth;
+    const glm::quat guard[2] = {wb::angleAxis(-35.0f, {1, 0, 0}) * wb::angleAxis(-20.0f, {0, 1, 0}),
+                                wb::angleAxis(-35.0f, {1, 0, 0}) * wb::angleAxis(20.0f, {0, 1, 0})};
+    const glm::quat bent = wb::angleAxis(-110.0f, {1, 0, 0});
+    const glm::quat straight(1, 0, 0, 0);
+    std::vector<wb::RotationKey> arm[2], fore[2], chest;
+    for (int s = 0; s < 2; ++s) {
+        arm[s] = {{0.0f, guard[s]}, {1.1f, guard[s]}};
+        fore[s] = {{0.0f, bent}, {1.1f, bent}};
+    }
+    chest = {{0.0f, straight}, {1.1f, straight}};
+    float t = 1.1f;
+    const float beat = 0.55f;
+    for (std::size_t i = 0; i < kPunchPoints.size(); ++i) {
+        const int s = static_cast<int>(i % 2);
+        const float strike = t + 0.22f;
+        // Wind up, strike (the blow lands on the key), pull back to the guard.
+        arm[s].push_back({t + 0.1f, wb::angleAxis(-50.0f, {1, 0, 0}) * guard[s]});
+        fore[s].push_back({t + 0.1f, bent});
+        arm[s].push_back({strike, aimArm(s, kPunchPoints[i])});
+        fore[s].push_back({strike, straight});
+        arm[s].push_back({t + beat, guard[s]});
+        fore[s].push_back({t + beat, bent});
+        chest.push_back({strike, wb::angleAxis(s == 0 ? -12.0f : 12.0f, {0, 1, 0})});
+        clip->addEvent(strike, Celestial::kPunchEvent);
+        t += beat;
+    }
+    // The last blow: both fists at once, then the figure fades.
+    const float last = t + 0.45f;
+    for (int s = 0; s < 2; ++s) {
+        arm[s].push_back({t + 0.2f, wb::angleAxis(-70.0f, {1, 0, 0}) * guard[s]});
+        fore[s].push_back({t + 0.2f, bent});
+        arm[s].push_back({last, aimArm(s, {0, 5, 20})});
+        fore[s].push_back({last, straight});
+        arm[s].push_back({last + 0.5f, aimArm(s, {0, 5, 20})});
+        fore[s].push_back({last + 0.5f, straight});
+    }
+    chest.push_back({last, straight});
+    clip->addEvent(last, Celestial::kFadeOutEvent);
+    clip->setRotationCurve("Armature/Hips/Chest", std::move(chest));
+    clip->setRotationCurve("Armature/Hips/Chest/ArmL", std::move(arm[0]));
+    clip->setRotationCurve("Armature/Hips/Chest/ArmL/ForeL", std::move(fore[0]));
+    clip->setRotationCurve("Armature/Hips/Chest/ArmR", std::move(arm[1]));
+    clip->setRotationCurve("Armature/Hips/Chest/ArmR/ForeR", std::move(fore[1]));
+    return clip;
+}
+
+void buildCelestial(wb::GameObject& root) {
+    wb::GameObject& armature = root.scene().createObject("Armature", &root.transform());
+    wb::Transform* bones[kFigureBones] = {};
+    for (int i = 0; i < kFigureBones; ++i) {
+        wb::Transform* parent =
+            kFigureBoneParent[i] < 0 ? &armature.transform() : bones[kFigureBoneParent[i]];
+        wb::GameObject& node = root.scene().createObject(kFigureBoneNames[i], parent);
+        const glm::vec3 parentPos =
+            kFigureBoneParent[i] < 0 ? glm::vec3(0.0f) : kFigureBonePos[kFigureBoneParent[i]];
+        node.transform().setLocalPosition(kFigureBonePos[i] - parentPos);
+        bones[i] = &node.transform();
+    }
+    wb::GameObject& model = root.scene().createObject("Figure", &root.transform());
+    auto& skin = model.addComponent<wb::SkinnedMeshRenderer>(figureSkin().mesh,
+                                                             wb::Material::load("Effects/Celestial"));
+    skin.setBones(std::vector<wb::Transform*>(bones, bones + kFigureBones));
+    skin.computeBindPoses();
+    skin.setBoneWeights(figureSkin().weights);
+    if (wb::Material* m = skin.material()) m->setFloat("_Transparency", 0.0f);
+
+    // Aura: slow sparks drifting up around the figure.
+    wb::GameObject& auraObj = root.scene().createObject("Aura", bones[Chest]);
+    auto& aura = auraObj.addComponent<wb::ParticleSystem>();
+    aura.main.startLifetime = MinMax<float>(1.5f, 2.5f);
+    aura.main.startSpeed = MinMax<float>(0.5f, 1.5f);
+    aura.main.startSize = MinMax<float>(0.6f, 1.4f);
+    aura.main.startColor = Color(0.6f, 0.85f, 1.6f, 0.8f);
+    aura.main.simulationSpace = wb::SimulationSpace::World;
+    aura.main.maxParticles = 200;
+    aura.emission.rateOverTime = 60.0f;
+    aura.shape.type = wb::ParticleShapeType::Sphere;
+    aura.shape.radius = 9.0f;
+    aura.colorOverLifetime.enabled = true;
+    aura.colorOverLifetime.color =
+        wb::Gradient({{0.0f, Color(1, 1, 1, 0)}, {0.3f, Color(1, 1, 1, 1)}, {1.0f, Color(1, 1, 1, 0)}});
+
+    auto& animator = root.addComponent<wb::Animator>();
+    animator.addState("Punch", figurePunches());
+
+    auto& celestial = root.addComponent<Celestial>();
+    celestial._meshRenderer = skin;
+    celestial._particles = aura;
+    celestial._hand = wb::Ref<wb::Transform>(*bones[ForeL]);
+    celestial._punchPos = kPunchPoints;
+    celestial._blastSound = clip("explosion_large");
+    celestial._impactEffect = ProjectileTemplates::explosion(ProjectileTemplates::Blast::Asteroid);
+    celestial._weaponCustomisationType = WeaponCustomisationType::Disabled;
+    // Blows of 4, 6, 8, 10 and 12 units, and a last blow of 10 at every point.
+    celestial._damageRange = 10.0f;
+    celestial._damageIntensity = 5.0f;
+    celestial._amplitude = 3.0f;
+}
+
+}  // namespace
+
+const wb::Template& celestial() {
+    static const wb::Template t("Celestial", buildCelestial);
+    return t;
+}
+
+const wb::Template& dragon() {
+    static const wb::Template t("Dragon", buildDragon);
+    return t;
+}
+
+void Register() {
+    WeaponTemplates::Register(kDragonName, dragon());
+    WeaponTemplates::Register(kCelestialName, celestial());
+}
+
+}  // namespace DragonTemplates
