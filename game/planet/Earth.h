@@ -90,6 +90,8 @@ class Earth : public PlanetShell, public EarthShellTarget {
                   const PlanetObject& planet) override;
     /// Heals the current shell (scorch and destruction cleared), keeping population and terrain.
     void SetChunkCustomReset() override;
+    /// True when the shell holds a mesh.
+    bool HasShellMesh() const override { return static_cast<bool>(_mesh); }
     /// Takes a mesh's vertices and colours as the shell's (null empties the shell).
     void GetMesh(std::shared_ptr<wb::Mesh> mesh);
     /// Switches the cloud layer; switching it on clears its holes and sets "_CloudEdge" to 0.9.

@@ -203,7 +203,8 @@ void PlanetController::SetPlanet(PlanetRef planet) {
             setOwnerActive(_planetShellStart, false);
         } else {
             setOwnerActive(_planetShellStart, true);
-            if (shell && bothCustom) {
+            // The custom planet set again keeps its painted shell; the first time it loads one.
+            if (shell && bothCustom && shell->HasShellMesh()) {
                 shell->SetChunkCustomReset();
             } else if (shell) {
                 std::shared_ptr<wb::Mesh> mesh;

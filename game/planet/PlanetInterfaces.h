@@ -35,6 +35,8 @@ class PlanetShell : public wb::Component {
                           const PlanetObject& planet) = 0;
     /// Rebuilds the custom planet's shell keeping its painted colours.
     virtual void SetChunkCustomReset() = 0;
+    /// True when the shell holds a mesh to keep (a custom-planet reset needs one).
+    virtual bool HasShellMesh() const { return true; }
     /// Forgets the killed population.
     virtual void ResetKilledPopCount() = 0;
     /// Shows or hides the cloud layer.

@@ -36,6 +36,8 @@
 #include "game/core/GameController.h"
 #include "game/core/Graphics.h"
 #include "game/core/MasterController.h"
+#include "game/creator/CreatePanel.h"
+#include "game/creator/PlanetCreator.h"
 #include "game/mobile/MobileServices.h"
 #include "game/planet/Atmosphere.h"
 #include "game/planet/Clouds.h"
@@ -45,6 +47,7 @@
 #include "game/planet/MissilePlatform.h"
 #include "game/planet/PlanetCatalogue.h"
 #include "game/planet/PlanetController.h"
+#include "game/planet/RingSpawner.h"
 #include "game/planet/Shield.h"
 #include "game/planet/ShieldScenery.h"
 #include "game/planet/Star.h"
@@ -423,6 +426,59 @@ void buildPlanetScene(wb::Scene& scene) {
         }
     }
 
+    // The planet creator on the shell, its brush cursor and its panel in the HUD.
+    auto& creator = shellObj.addComponent<PlanetCreator>();
+    creator.earth = wb::Ref<Earth>(&earth);
+    creator.populationDensity = wb::Material::load("PlanetMaterials/Surface/Population Density");
+    creator.shieldParent = wb::Ref<wb::Transform>(planetRoot.transform());
+    {
+        wb::GameObject& cursor = scene.createObject("BrushCursor", &planetRoot.transform());
+        auto look = wb::Material::load("Effects/Additive");
+        auto material = look ? std::make_shared<wb::Material>(*look) : nullptr;
+        if (material) {
+            material->setColor("_Color", wb::Color(0.22f, 0.74f, 0.97f, 1.0f));
+            material->setFloat("_Intensity", 0.55f);
+        }
+        cursor.addComponent<wb::MeshRenderer>(wb::MeshShapes::cylinder(1.0f, 0.12f, 40), material);
+        cursor.setActive(false);
+        creator.cursor = wb::Ref<wb::GameObject>(&cursor);
+    }
+    if (auto* ic = input.getComponent<InputController>()) {
+        ic->_planetCreator = wb::Ref<wb::Component>(&creator);
+        ic->_planetEditMask = bit(10);
+    }
+    {
+        // The custom planet's ring: a band of tumbling rocks in the equator's plane, out past the
+        // atmosphere, laid out once so every ring the player switches on looks the same.
+        wb::GameObject& ringObj = scene.createObject("CreatorRing", &planetRoot.transform());
+        auto& ring = ringObj.addComponent<RingSpawner>();
+        auto band = std::make_shared<wb::Mesh>();
+        std::vector<glm::vec3> spots;
+        std::uint32_t h = 0x9E3779B9u;
+        auto next = [&h] {
+            h ^= h << 13;
+            h ^= h >> 17;
+            h ^= h << 5;
+            return static_cast<float>(h & 0xFFFFu) / 65535.0f;
+        };
+        for (int i = 0; i < 240; ++i) {
+            const float a = 6.2831853f * (static_cast<float>(i) + next() * 0.8f) / 240.0f;
+            const float r = 24.0f + 4.0f * next() * next() + 1.5f * next();
+            spots.emplace_back(r * std::cos(a), (next() - 0.5f) * 0.6f, r * std::sin(a));
+        }
+        band->setVertices(std::move(spots));
+        ring.ringMesh = band;
+        auto rock = wb::Material::load("PlanetMaterials/Core/Rock");
+        auto pebble = wb::MeshShapes::icosphere(0.32f, 1);
+        ring.ringPiece = wb::Template("RingRock", [rock, pebble, made = 0](wb::GameObject& g) mutable {
+            g.addComponent<wb::MeshRenderer>(pebble, rock);
+            g.transform().setLocalScale(glm::vec3(0.7f + 0.15f * static_cast<float>(made++ % 5)));
+        });
+        creator.ringSpawner = wb::Ref<RingSpawner>(&ring);
+        pc._ringSpawner = wb::Ref<RingSpawner>(&ring);
+    }
+    BuildCreatePanel(scene, *hud.uiPlanet, creator, &pc);
+
     // Desktop shortcuts; the HUD's highlights follow what they change.
     auto& keys = hud.uiPlanet->gameObject().addComponent<KeyboardShortcuts>();
     keys.planetController = wb::Ref<PlanetController>(&pc);
@@ -578,6 +634,24 @@ void registerPlanetProbes() {
     Probes::add("planet.temperature", [] { return PlanetController::_planetTemp; });
     Probes::add("planet.population", [] { return PlanetController::_popCount; });
     Probes::add("planet.killed", [] { return PlanetController::_killedPopCount; });
+    // The creator: the brush (0 none, 1 terrain, 2 population), the people painted in since the scene
+    // began, and the ring and shield switches.
+    Probes::add("creator.brush", []() -> nlohmann::json {
+        PlanetCreator* c = PlanetCreator::Control.get();
+        return c ? nlohmann::json(static_cast<int>(c->brushSelected)) : nlohmann::json(nullptr);
+    });
+    Probes::add("creator.painted", []() -> nlohmann::json {
+        PlanetCreator* c = PlanetCreator::Control.get();
+        return c ? nlohmann::json(c->populationPainted) : nlohmann::json(nullptr);
+    });
+    Probes::add("creator.ring", []() -> nlohmann::json {
+        PlanetCreator* c = PlanetCreator::Control.get();
+        return c ? nlohmann::json(c->ringEnabled) : nlohmann::json(nullptr);
+    });
+    Probes::add("creator.shield", []() -> nlohmann::json {
+        PlanetCreator* c = PlanetCreator::Control.get();
+        return c ? nlohmann::json(c->shieldEnabled && c->shield) : nlohmann::json(nullptr);
+    });
     Probes::add("planet.dead", [] { return PlanetController::_planetDead; });
     Probes::add("planet.dyingAt", []() -> nlohmann::json {
         return DestructionClock::dyingAt < 0.0 ? nlohmann::json(nullptr)

@@ -164,5 +164,16 @@ void main() {
     float ring = wbShockRing(v_worldPos, wake);
     color = mix(color, color * 0.55, wake * 0.5);
     color += wbShockColour(ring);
+    // 3: the creator's population-density view: land and sea in muted greys, people from deep violet
+    // through amber to white by how many live at the point (a full vertex holds 0.1).
+    if (_SurfaceMode > 2.5) {
+        float land = smoothstep(0.45, 0.55, terrain);
+        vec3 base = mix(vec3(0.05, 0.08, 0.14), vec3(0.16, 0.18, 0.2) + 0.12 * clamp(terrain - 0.5, 0.0, 1.5), land);
+        // Under one person (0.01) a point counts as empty: the mesh's faint baseline stays dark.
+        float d = clamp((max(v_color.g, 0.0) - 0.0095) / 0.0905, 0.0, 1.0);
+        vec3 heat = d < 0.5 ? mix(vec3(0.35, 0.1, 0.55), vec3(1.0, 0.62, 0.15), d * 2.0)
+                            : mix(vec3(1.0, 0.62, 0.15), vec3(1.0, 0.97, 0.85), d * 2.0 - 1.0);
+        color = mix(base * (0.55 + 0.45 * light), heat, step(0.0001, d) * (0.55 + 0.45 * smoothstep(0.0, 0.3, d)) * (1.0 - molten));
+    }
     fragColor = vec4(color, 1.0);
 }
