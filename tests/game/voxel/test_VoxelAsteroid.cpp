@@ -97,10 +97,12 @@ TEST(VoxelAsteroidTest, ARockWithTenVerticesOrFewerVanishesAndGoesEightSecondsLa
     EXPECT_TRUE(rock._destroy);
     EXPECT_FALSE(rock.gameObject().getComponent<wb::MeshRenderer>()->enabled());
     EXPECT_FALSE(rock._meshCollider->enabled());
+    const wb::Ref<wb::GameObject> obj(rock.gameObject());
     s.frames(395);  // 7.9 s
-    EXPECT_FALSE(rock.gameObject().destroyPending());
+    ASSERT_TRUE(obj) << "still there before eight seconds";
+    EXPECT_FALSE(obj->destroyPending());
     s.frames(10);
-    EXPECT_TRUE(rock.gameObject().destroyPending());
+    EXPECT_TRUE(!obj || obj->destroyPending()) << "removed after eight seconds";
 }
 
 TEST(VoxelAsteroidTest, TheGaussLineTunnelsThroughTheRock) {

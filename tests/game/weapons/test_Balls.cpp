@@ -165,10 +165,12 @@ TEST(BallsTest, AnEggGrowsBurstsAndLeavesItsSpawnWithoutHitColoursOrSounds) {
     egg.Damage(egg.gameObject(), 0.3f);
     EXPECT_EQ(egg._mat->getColor("_colour"), colour) << "eggs never change colour";
     egg.transform().setLocalScale(glm::vec3(2.49f));
+    // The egg may be gone by the time we look: read it through a weak handle.
+    const wb::Ref<Ball> eggRef(egg);
     s.frames(10);
-    EXPECT_TRUE(egg._destroyed);
+    EXPECT_TRUE(!eggRef || eggRef->_destroyed);
     s.frames(5);
-    EXPECT_TRUE(egg.gameObject().destroyPending());
+    EXPECT_TRUE(!eggRef || eggRef->gameObject().destroyPending());
     int presents = 0;
     for (wb::GameObject* obj : s.scene->rootObjects())
         presents += obj->name() == "Present" && !obj->destroyPending() ? 1 : 0;

@@ -62,13 +62,15 @@ TEST_F(CelestialTest, APunchOverAHoleShowsNoImpactAndCountsNothing) {
 
 TEST_F(CelestialTest, FadesOutAndRemovesItselfTwoSecondsLater) {
     Celestial& c = make();
-    wb::GameObject& obj = c.gameObject();
+    const wb::Ref<wb::GameObject> obj(c.gameObject());
     c.FadeOut();
     for (int i = 0; i < 20; ++i)
         frame(0.05f);  // faded at once (transparency was 0), 1 s of waiting
-    EXPECT_FALSE(obj.destroyPending());
+    ASSERT_TRUE(obj);
+    EXPECT_FALSE(obj->destroyPending());
     for (int i = 0; i < 25; ++i)
         frame(0.05f);
-    EXPECT_TRUE(obj.destroyPending() ||
-                wb::SceneManager::activeScene()->findObjectsOfType<Celestial>().empty());
+    EXPECT_TRUE(!obj || obj->destroyPending());
+    EXPECT_TRUE(wb::SceneManager::activeScene()->findObjectsOfType<Celestial>().empty() ||
+                (obj && obj->destroyPending()));
 }
