@@ -55,6 +55,7 @@
 #include "game/progress/LevelController.h"
 #include "game/progress/OrvaneAchievementsController.h"
 #include "game/progress/ProgressCatalogue.h"
+#include "game/progress/ProgressWindows.h"
 #include "game/progress/UISecretPlanet.h"
 #include "game/progress/UISecretPlanets.h"
 #include "game/scenes/PhysicsLinks.h"
@@ -404,11 +405,20 @@ void buildPlanetScene(wb::Scene& scene) {
         if (p && (!p->isGas() || pc._gasGiant)) hudSetup.planets.push_back(p);
     for (const PlanetRef& p : {cat.flatEarth, cat.donutEarth, cat.cubeEarth})
         if (p) hudSetup.secretPlanets.push_back(p);
-    // The menu's achievements entry opens the lifetime totals window.
+    // The menu's achievements and statistics entries open the progress windows.
     hudSetup.achievementsWindow = [] {
-        if (AchievementsController* ac = AchievementsController::Control.get()) ac->TriggerTween();
+        if (Orvane::UIAchievement* a = Orvane::UIAchievement::instance.get()) a->TriggerTween();
+    };
+    hudSetup.statisticsWindow = [] {
+        if (Orvane::UIAchievement* a = Orvane::UIAchievement::instance.get()) a->TriggerStatsTween();
     };
     PlanetHud hud = BuildPlanetHud(scene, hudSetup);
+    BuildProgressWindows(scene);
+    // The two heaviest attackers are earned: each waits for a level.
+    for (auto& [weaponName, button] : hud.weaponButtons) {
+        const int level = weaponName == "PlanetKiller" ? 2 : weaponName == "Celestial" ? 3 : 0;
+        if (level > 0 && button) AddLevelLock(scene, *button, level);
+    }
     hud.uiPlanet->gameObject().addComponent<TotalsWindowLink>().totals = hud.totals;
     // The secret planets, revealed by their achievements.
     auto& secrets = hud.ui->gameObject().addComponent<UISecretPlanets>();

@@ -3,10 +3,12 @@
 #include "engine/app/Probes.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "game/progress/ProgressWindows.h"
 #include "game/scenes/EmptyScene.h"
 #include "game/scenes/GoldenRun.h"
 #include "game/scenes/IconSheetScene.h"
 #include "game/scenes/LanguagesScene.h"
+#include "game/scenes/MainMenuScene.h"
 #include "game/scenes/PlanetScene.h"
 #include "game/scenes/SoakDriver.h"
 #include "game/scenes/SolarScene.h"
@@ -20,6 +22,7 @@ wb::GameDescription describeGame() {
     g.summary = "a planet-destruction sandbox";
     g.command = "worldbreaker";
     g.registerScenes = [] {
+        wb::SceneManager::registerScene("MainMenu", buildMainMenuScene);
         wb::SceneManager::registerScene("empty", buildEmptyScene);
         wb::SceneManager::registerScene("planet", buildPlanetScene);
         wb::SceneManager::registerScene("solar", buildSolarScene);
@@ -29,6 +32,8 @@ wb::GameDescription describeGame() {
         registerLocalisationDemoScenes();
         registerPlanetProbes();
         registerSolarProbes();
+        registerMainMenuProbes();
+        RegisterProgressWindowProbes();
         wb::Probes::add("soak", []() -> nlohmann::json {
             return wb::LaunchOptions::soak() ? SoakDriver::report() : nlohmann::json(nullptr);
         });
@@ -39,7 +44,7 @@ wb::GameDescription describeGame() {
         if (wb::LaunchOptions::soak()) SoakDriver::frame(frame);
         GoldenRun::frame(frame);
     };
-    g.firstScene = "planet";
+    g.firstScene = "MainMenu";
     g.selections = {{"planet", planetNames}, {"weapon", weaponNames}};
     return g;
 }

@@ -36,6 +36,7 @@
 #include "game/ui/HudSelectionText.h"
 #include "game/ui/HudText.h"
 #include "game/ui/LockedButtonLook.h"
+#include "game/ui/MainMenu.h"
 #include "game/ui/PressBlocker.h"
 #include "game/ui/SaveFailureNotice.h"
 #include "game/ui/ScaleTween.h"
@@ -553,6 +554,7 @@ PlanetHud BuildPlanetHud(wb::Scene& scene, const PlanetHudSetup& setup) {
                 weaponMenu.SelectedWeaponIcon(image);
             });
             weaponMenu._weaponButtons[index] = wb::Ref<wb::Image>(image);
+            out.weaponButtons.emplace_back(rec.name, wb::Ref<wb::Button>(&weaponButton));
             ui._weaponSelection[index] = wb::Ref<wb::Image>(image);
             tween._objectsToTween.emplace_back(weaponButton.gameObject().transform());
         }
@@ -881,7 +883,7 @@ PlanetHud BuildPlanetHud(wb::Scene& scene, const PlanetHudSetup& setup) {
         std::function<void()> press;
         bool shown;
     };
-    const bool hasMenuScene = wb::SceneManager::hasScene("menu");
+    const bool hasMenuScene = wb::SceneManager::hasScene(kMainMenuScene);
     const bool hasSolarScene = wb::SceneManager::hasScene("solar");
     std::vector<MenuItem> items = {
         {"hud.achievements", "ACHIEVEMENTS", "menu.achievements",
@@ -890,10 +892,16 @@ PlanetHud BuildPlanetHud(wb::Scene& scene, const PlanetHudSetup& setup) {
              uiPlanet.ShowAchievements();
          },
          static_cast<bool>(setup.achievementsWindow)},
+        {"hud.statistics", "STATISTICS", "menu.statistics",
+         [&ui, open = setup.statisticsWindow] {
+             ui.SetPanel(UI::None);
+             if (open) open();
+         },
+         static_cast<bool>(setup.statisticsWindow)},
         {"hud.back", "MAIN_MENU", "menu.main",
          [&uiPlanet, &ui] {
              ui.SetPanel(UI::None);
-             uiPlanet.LoadScene("menu");
+             uiPlanet.LoadScene(kMainMenuScene);
          },
          hasMenuScene},
         {"planet.ringed", "MENU_SOLAR_SYSTEM", "menu.solar",

@@ -35,6 +35,8 @@ struct PlanetHudSetup {
     std::vector<PlanetRef> secretPlanets;      ///< the secret planets, in unlock order
     /// Opens or closes the achievements window; the menu offers it only when it is given.
     std::function<void()> achievementsWindow;
+    /// Opens or closes the statistics window; the menu offers it only when it is given.
+    std::function<void()> statisticsWindow;
 };
 
 /// A secret planet's button, for the progress screens to unlock.
@@ -63,6 +65,8 @@ struct PlanetHud {
     std::vector<SecretPlanetWidgets> secretPlanets;
     TotalsWindowWidgets totals;
     wb::Ref<wb::GameObject> achievementsButton;  ///< in the menu, when an achievements window is given
+    /// The weapon buttons by designer weapon name, for the progress screens to lock by level.
+    std::vector<std::pair<std::string, wb::Ref<wb::Button>>> weaponButtons;
 };
 
 /// Builds the HUD into the scene and wires it to the controllers.
