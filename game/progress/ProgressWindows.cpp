@@ -161,7 +161,8 @@ void UIAchievementNotification::update() {
     const glm::vec3 target = state == CurrentState::SHOW ? finalPosition : startingPosition;
     position.y = SmoothDamp(position.y, target.y, velocity.y, smoothTime, wb::Time::deltaTime());
     place();
-    if (std::fabs(position.y - target.y) < 1e-3f) {
+    // Within half a pixel it is where it is going: the approach would otherwise creep on for ever.
+    if (std::fabs(position.y - target.y) < 0.5f) {
         position.y = target.y;
         velocity = glm::vec3(0.0f);
         state = CurrentState::IDLE;
@@ -176,6 +177,8 @@ void UIAchievementNotification::SetValues(const Achievement& data) {
     }
     shownUid = data.uid;
     ++shownCount;
+    shownHistory.push_back(data.uid);
+    if (shownHistory.size() > 32) shownHistory.erase(shownHistory.begin());
 }
 
 void UIAchievementNotification::TriggerTransition(bool value) {
@@ -760,6 +763,7 @@ void RegisterProgressWindowProbes() {
         return {{"state", Orvane::UIAchievementNotification::StateName(n->state)},
                 {"achievement", n->shownUid.empty() ? nlohmann::json(nullptr) : nlohmann::json(n->shownUid)},
                 {"shown", n->shownCount},
+                {"history", n->shownHistory},
                 {"height", n->position.y},
                 {"text", t ? t->text : std::string()}};
     });

@@ -94,6 +94,8 @@ class UIAchievementNotification : public wb::Component {
     std::string shownUid;
     /// Completions shown since the run began.
     int shownCount = 0;
+    /// The uids shown, oldest first (the last 32).
+    std::vector<std::string> shownHistory;
 
     /// Computes both positions from the screen and places itself at the hidden one.
     void awake() override;

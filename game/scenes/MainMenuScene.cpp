@@ -150,8 +150,8 @@ class MenuFraming : public wb::Component {
         const float t = std::tan(glm::radians(cam->fieldOfView()) * 0.5f);
         float distance, tx = 0.0f, ty = 0.0f;
         if (h > w) {
-            distance = kPlanetRadius * 1.16f / (0.78f * t * aspect);
-            ty = 0.42f;
+            distance = kPlanetRadius * 1.16f / (0.84f * t * aspect);
+            ty = 0.3f;
         } else {
             distance = kPlanetRadius * 1.16f / (0.66f * t);
             tx = game::ui::RightToLeft() ? 0.36f : -0.36f;
@@ -270,6 +270,7 @@ void buildPanel(wb::Scene& scene) {
     layout.canvas = wb::Ref<wb::Canvas>(&canvas);
     auto& placer = root.addComponent<GroupPlacer>();
     MenuKit kit{scene, layout};
+    root.addComponent<wb::CanvasGroup>();
     auto& menu = root.addComponent<UIMainMenu>();
     menu._buttonClick = wb::AudioClip::load("sounds/ui_click");
     UIMainMenu* m = &menu;
@@ -467,6 +468,14 @@ void buildControls(wb::Scene& scene, MenuControl& control, wb::GameObject& grid,
 
     // Veil, then the windows over it.
     scrim.veil = wb::Ref<wb::GameObject>(&kit.veil(safe, [scrimPtr] { scrimPtr->CloseAll(); }));
+    // The persistent panel draws over this scene's canvas: it steps aside while a window is open here.
+    scrim.onVeil = [](bool open) {
+        UIMainMenu* m = UIMainMenu::_instance.get();
+        auto* group = m ? m->gameObject().getComponent<wb::CanvasGroup>() : nullptr;
+        if (!group) return;
+        group->alpha = open ? 0.0f : 1.0f;
+        group->interactable = group->blocksRaycasts = !open;
+    };
 
     // The language window: every language by its own name.
     {

@@ -186,7 +186,14 @@ void WindowScrim::lateUpdate() {
     bool open = false;
     for (auto& w : windows)
         if (WindowTween* t = w.get(); t && t->_scaleIn) open = true;
-    if (wb::GameObject* v = veil.get(); v && v->activeSelf() != open) v->setActive(open);
+    if (wb::GameObject* v = veil.get(); v && v->activeSelf() != open) {
+        v->setActive(open);
+        if (onVeil) onVeil(open);
+    }
+}
+
+void WindowScrim::onDestroy() {
+    if (wb::GameObject* v = veil.get(); v && v->activeSelf() && onVeil) onVeil(false);
 }
 
 void WindowScrim::CloseAll() {

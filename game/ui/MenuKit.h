@@ -92,11 +92,15 @@ class WindowScrim : public wb::Component {
   public:
     std::vector<wb::Ref<WindowTween>> windows;  ///< the windows it serves
     wb::Ref<wb::GameObject> veil;               ///< the veil (a full-screen button)
+    /// Told when the veil shows (true) or goes (false): interface drawn over this canvas steps aside.
+    std::function<void(bool)> onVeil;
 
     /// Shows the veil while a window is open.
     void lateUpdate() override;
     /// Closes every open window.
     void CloseAll();
+    /// Gives back what stepped aside, should the canvas go while a window is open.
+    void onDestroy() override;
 };
 
 }  // namespace game::ui
