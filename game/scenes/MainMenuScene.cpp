@@ -355,10 +355,6 @@ void buildPanel(wb::Scene& scene) {
 
 // ---- The scene's controls ----
 
-struct SceneControls {
-    std::vector<wb::Ref<wb::Image>> backdropOutlines;
-};
-
 void buildControls(wb::Scene& scene, MenuControl& control, wb::GameObject& grid,
                    const std::vector<wb::GameObject*>& backdrops) {
     const MenuLinks links = MenuLinks::Load();
