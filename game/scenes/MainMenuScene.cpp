@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -120,17 +119,18 @@ class Spin : public wb::Component {
     }
 };
 
-// One backdrop: a starfield of its own, made the first time it is shown and kept for the run.
+// One backdrop: a starfield of its own, made the first time it is shown and kept with the scene.
 class Backdrop : public wb::Component {
   public:
     int index = 0;
     wb::StarfieldSettings settings;
     void onEnable() override {
-        static std::map<int, std::shared_ptr<wb::CubeMap>> made;
-        auto& sky = made[index];
-        if (!sky) sky = wb::Starfield::generate(settings);
-        if (auto* rs = scene().findSystem<wb::RenderSystem>()) rs->setSkybox(sky);
+        if (!sky_) sky_ = wb::Starfield::generate(settings);
+        if (auto* rs = scene().findSystem<wb::RenderSystem>()) rs->setSkybox(sky_);
     }
+
+  private:
+    std::shared_ptr<wb::CubeMap> sky_;
 };
 
 // Keeps the planet where the menu leaves room for it: beside the column on a landscape screen (on the
