@@ -29,6 +29,7 @@
 #include "engine/render/Mesh.h"
 #include "game/weapons/Celestial.h"
 #include "game/weapons/Dragon.h"
+#include "game/weapons/FacetMesh.h"
 #include "game/weapons/ProjectileTemplates.h"
 #include "game/weapons/WeaponCatalogue.h"
 #include "game/weapons/WeaponHelpers.h"
@@ -39,136 +40,71 @@ namespace {
 using wb::Color;
 using wb::MinMax;
 
-const glm::vec3 kKeyLight = glm::normalize(glm::vec3(-0.55f, 0.7f, -0.45f));
 constexpr float kPi = 3.14159265f;
 
-// Faceted triangles for a skinned model: every corner names the bones that carry it, and the key light
-// is baked into the colours (the unlit colour shader draws them).
-struct SkinBuilder {
-    struct Corner {
-        glm::vec3 p;
-        wb::BoneWeight w;
-    };
-    std::vector<glm::vec3> positions;
-    std::vector<glm::vec3> normals;
-    std::vector<glm::vec4> colours;
-    std::vector<std::uint32_t> indices;
-    std::vector<wb::BoneWeight> weights;
+// Scales: a soft floor, the key light and a little sheen; the colours keep their own opacity.
+constexpr FacetMesh::Shading kScales{0.32f, 0.68f, 0.2f, 10.0f, true};
 
-    static wb::BoneWeight bone(int a) { return wb::BoneWeight{{a, 0, 0, 0}, {1.0f, 0, 0, 0}}; }
-    static wb::BoneWeight blend(int a, int b, float t) {
-        return wb::BoneWeight{{a, b, 0, 0}, {1.0f - t, t, 0, 0}};
-    }
+using Facets = FacetMesh::Builder;
+using Corner = FacetMesh::Builder::Corner;
 
-    void tri(Corner a, Corner b, Corner c, const glm::vec3& inside, Color colour, float emissive = 0.0f) {
-        glm::vec3 n = glm::cross(b.p - a.p, c.p - a.p);
-        const float len = glm::length(n);
-        if (len < 1e-9f) return;
-        n /= len;
-        if (glm::dot(n, (a.p + b.p + c.p) / 3.0f - inside) < 0.0f) {
-            std::swap(b, c);
-            n = -n;
-        }
-        glm::vec4 shade;
-        if (emissive > 0.0f) {
-            shade = {colour.r * emissive, colour.g * emissive, colour.b * emissive, 1.0f};
-        } else {
-            // Scales: a soft floor, the key light and a little sheen.
-            const float diffuse = std::max(0.0f, glm::dot(n, kKeyLight));
-            const float light = 0.32f + 0.68f * diffuse + 0.2f * std::pow(diffuse, 10.0f);
-            shade = {colour.r * light, colour.g * light, colour.b * light, colour.a};
-        }
-        for (const Corner& k : {a, b, c}) {
-            indices.push_back(static_cast<std::uint32_t>(positions.size()));
-            positions.push_back(k.p);
-            normals.push_back(n);
-            colours.push_back(shade);
-            weights.push_back(k.w);
-        }
-    }
-    // Both faces of a thin sheet (wing membranes).
-    void sheet(Corner a, Corner b, Corner c, Color colour) {
-        const glm::vec3 n = glm::normalize(glm::cross(b.p - a.p, c.p - a.p));
-        const glm::vec3 mid = (a.p + b.p + c.p) / 3.0f;
-        tri(a, b, c, mid - n, colour);
-        tri(a, b, c, mid + n, colour);
-    }
-    // A tube along a path of rings (centre, radius, bones), elliptical by squash (width x, height y).
-    struct Ring {
-        glm::vec3 centre;
-        float radius;
-        wb::BoneWeight w;
-        Color colour;
-    };
-    void tube(const std::vector<Ring>& rings, int segments, float squash, Color belly) {
-        for (std::size_t i = 0; i + 1 < rings.size(); ++i) {
-            const Ring& r0 = rings[i];
-            const Ring& r1 = rings[i + 1];
-            const glm::vec3 inside = (r0.centre + r1.centre) * 0.5f;
-            for (int s = 0; s < segments; ++s) {
-                const float a0 = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
-                const float a1 = 2.0f * kPi * static_cast<float>(s + 1) / static_cast<float>(segments);
-                const glm::vec3 d0(std::cos(a0), std::sin(a0) * squash, 0.0f);
-                const glm::vec3 d1(std::cos(a1), std::sin(a1) * squash, 0.0f);
-                const Color c = (std::sin(a0) + std::sin(a1)) < -0.9f ? belly : r0.colour;
-                const Corner p00{r0.centre + d0 * r0.radius, r0.w}, p01{r0.centre + d1 * r0.radius, r0.w};
-                const Corner p10{r1.centre + d0 * r1.radius, r1.w}, p11{r1.centre + d1 * r1.radius, r1.w};
-                tri(p00, p01, p11, inside, c);
-                tri(p00, p11, p10, inside, c);
-            }
-        }
-    }
-    // A box carried by one bone.
-    void box(const glm::vec3& centre, const glm::vec3& h, int b, Color colour, float emissive = 0.0f,
-             const glm::vec3& topShift = glm::vec3(0.0f)) {
-        glm::vec3 p[8];
-        for (int i = 0; i < 8; ++i) {
-            p[i] = centre + glm::vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
-            if (i & 2) p[i] += topShift;
-        }
-        const glm::vec3 inside = centre + topShift * 0.5f;
-        const int faces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
-                                 {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
-        for (const auto& f : faces) {
-            tri({p[f[0]], bone(b)}, {p[f[1]], bone(b)}, {p[f[2]], bone(b)}, inside, colour, emissive);
-            tri({p[f[0]], bone(b)}, {p[f[2]], bone(b)}, {p[f[3]], bone(b)}, inside, colour, emissive);
-        }
-    }
-    // A cone from base (radius r) to tip, carried by one bone (horns, spikes, claws).
-    void cone(const glm::vec3& base, const glm::vec3& tip, float r, int b, Color colour) {
-        const glm::vec3 axis = glm::normalize(tip - base);
-        const glm::vec3 side = glm::normalize(
-            glm::cross(axis, std::fabs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0)));
-        const glm::vec3 side2 = glm::cross(axis, side);
-        const int n = 5;
-        for (int s = 0; s < n; ++s) {
-            const float a0 = 2.0f * kPi * static_cast<float>(s) / n,
-                        a1 = 2.0f * kPi * static_cast<float>(s + 1) / n;
-            const glm::vec3 q0 = base + (side * std::cos(a0) + side2 * std::sin(a0)) * r;
-            const glm::vec3 q1 = base + (side * std::cos(a1) + side2 * std::sin(a1)) * r;
-            tri({q0, bone(b)}, {q1, bone(b)}, {tip, bone(b)}, base, colour);
-        }
-    }
+// Both faces of a thin sheet (wing membranes).
+void sheet(Facets& b, Corner a, Corner c1, Corner c2, Color colour) {
+    const glm::vec3 n = glm::normalize(glm::cross(c1.p - a.p, c2.p - a.p));
+    const glm::vec3 mid = (a.p + c1.p + c2.p) / 3.0f;
+    b.tri(a, c1, c2, mid - n, colour);
+    b.tri(a, c1, c2, mid + n, colour);
+}
 
-    struct Skin {
-        std::shared_ptr<wb::Mesh> mesh;
-        std::vector<wb::BoneWeight> weights;
-    };
-    Skin buildSkin() {
-        std::vector<wb::BoneWeight> w = std::move(weights);
-        return Skin{build(), std::move(w)};
-    }
-
-    std::shared_ptr<wb::Mesh> build() {
-        auto mesh = std::make_shared<wb::Mesh>();
-        if (positions.size() > 65535) mesh->setIndexFormat(wb::IndexFormat::UInt32);
-        mesh->setVertices(std::move(positions));
-        mesh->setNormals(std::move(normals));
-        mesh->setColors(std::move(colours));
-        mesh->setTriangles(std::move(indices));
-        return mesh;
-    }
+// A tube along a path of rings (centre, radius, bones), elliptical by squash (width x, height y).
+struct TubeRing {
+    glm::vec3 centre;
+    float radius;
+    wb::BoneWeight w;
+    Color colour;
 };
+void tube(Facets& b, const std::vector<TubeRing>& rings, int segments, float squash, Color belly) {
+    for (std::size_t i = 0; i + 1 < rings.size(); ++i) {
+        const TubeRing& r0 = rings[i];
+        const TubeRing& r1 = rings[i + 1];
+        const glm::vec3 inside = (r0.centre + r1.centre) * 0.5f;
+        for (int s = 0; s < segments; ++s) {
+            const float a0 = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
+            const float a1 = 2.0f * kPi * static_cast<float>(s + 1) / static_cast<float>(segments);
+            const glm::vec3 d0(std::cos(a0), std::sin(a0) * squash, 0.0f);
+            const glm::vec3 d1(std::cos(a1), std::sin(a1) * squash, 0.0f);
+            const Color c = (std::sin(a0) + std::sin(a1)) < -0.9f ? belly : r0.colour;
+            const Corner p00{r0.centre + d0 * r0.radius, r0.w}, p01{r0.centre + d1 * r0.radius, r0.w};
+            const Corner p10{r1.centre + d0 * r1.radius, r1.w}, p11{r1.centre + d1 * r1.radius, r1.w};
+            b.tri(p00, p01, p11, inside, c);
+            b.tri(p00, p11, p10, inside, c);
+        }
+    }
+}
+
+// A box carried by one bone.
+void box(Facets& b, const glm::vec3& centre, const glm::vec3& h, int bone, Color colour, float glow = 0.0f,
+         const glm::vec3& topShift = glm::vec3(0.0f)) {
+    b.carriedBy(Facets::bone(bone));
+    b.box(centre, h, colour, glow, topShift);
+}
+
+// A cone from base (radius r) to tip, carried by one bone (horns, spikes, claws).
+void cone(Facets& b, const glm::vec3& base, const glm::vec3& tip, float r, int bone, Color colour) {
+    const glm::vec3 axis = glm::normalize(tip - base);
+    const glm::vec3 side =
+        glm::normalize(glm::cross(axis, std::fabs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0)));
+    const glm::vec3 side2 = glm::cross(axis, side);
+    const int n = 5;
+    const wb::BoneWeight w = Facets::bone(bone);
+    for (int s = 0; s < n; ++s) {
+        const float a0 = 2.0f * kPi * static_cast<float>(s) / n,
+                    a1 = 2.0f * kPi * static_cast<float>(s + 1) / n;
+        const glm::vec3 q0 = base + (side * std::cos(a0) + side2 * std::sin(a0)) * r;
+        const glm::vec3 q1 = base + (side * std::cos(a1) + side2 * std::sin(a1)) * r;
+        b.tri(Corner{q0, w}, Corner{q1, w}, Corner{tip, w}, base, colour);
+    }
+}
 
 // ---- The dragon's skeleton and model ----
 
@@ -194,11 +130,11 @@ const Color kBelly(0.95f, 0.68f, 0.32f);
 const Color kMembrane(0.45f, 0.08f, 0.1f);
 const Color kHorn(0.92f, 0.86f, 0.7f);
 
-SkinBuilder::Skin buildDragonMesh() {
-    SkinBuilder b;
-    using W = SkinBuilder;
+Facets::Skin buildDragonMesh() {
+    Facets b(kScales);
+    using W = Facets;
     // Body and tail: one tube from the tail tip to the neck, the weights blending across each joint.
-    std::vector<W::Ring> body = {
+    std::vector<TubeRing> body = {
         {{0, 0.05f, -2.7f}, 0.03f, W::bone(Tail2), kScale},
         {{0, 0.04f, -2.2f}, 0.1f, W::bone(Tail2), kScale},
         {{0, 0.02f, -1.7f}, 0.17f, W::blend(Tail1, Tail2, 0.5f), kScale},
@@ -210,40 +146,40 @@ SkinBuilder::Skin buildDragonMesh() {
         {{0, 0.25f, 1.2f}, 0.2f, W::bone(Neck), kScale},
         {{0, 0.42f, 1.5f}, 0.18f, W::blend(Neck, Head, 0.6f), kScale},
     };
-    b.tube(body, 10, 0.85f, kBelly);
+    tube(b, body, 10, 0.85f, kBelly);
     // Skull with a snout, and a jaw hinged at its back that the breath pulls open.
-    b.box({0, 0.5f, 1.75f}, {0.2f, 0.12f, 0.26f}, Head, kScale, 0.0f, {0, 0, -0.06f});
-    b.box({0, 0.46f, 2.1f}, {0.13f, 0.08f, 0.16f}, Head, kScale);
-    b.box({0, 0.33f, 1.92f}, {0.12f, 0.04f, 0.3f}, Jaw, kBelly);
+    box(b, {0, 0.5f, 1.75f}, {0.2f, 0.12f, 0.26f}, Head, kScale, 0.0f, {0, 0, -0.06f});
+    box(b, {0, 0.46f, 2.1f}, {0.13f, 0.08f, 0.16f}, Head, kScale);
+    box(b, {0, 0.33f, 1.92f}, {0.12f, 0.04f, 0.3f}, Jaw, kBelly);
     // Glowing eyes, nostrils and teeth.
-    b.box({0.16f, 0.56f, 1.86f}, {0.035f, 0.03f, 0.04f}, Head, Color(1.0f, 0.85f, 0.2f), 2.5f);
-    b.box({-0.16f, 0.56f, 1.86f}, {0.035f, 0.03f, 0.04f}, Head, Color(1.0f, 0.85f, 0.2f), 2.5f);
-    b.box({0.07f, 0.52f, 2.25f}, {0.02f, 0.02f, 0.02f}, Head, Color(1.0f, 0.4f, 0.1f), 2.0f);
-    b.box({-0.07f, 0.52f, 2.25f}, {0.02f, 0.02f, 0.02f}, Head, Color(1.0f, 0.4f, 0.1f), 2.0f);
+    box(b, {0.16f, 0.56f, 1.86f}, {0.035f, 0.03f, 0.04f}, Head, Color(1.0f, 0.85f, 0.2f), 2.5f);
+    box(b, {-0.16f, 0.56f, 1.86f}, {0.035f, 0.03f, 0.04f}, Head, Color(1.0f, 0.85f, 0.2f), 2.5f);
+    box(b, {0.07f, 0.52f, 2.25f}, {0.02f, 0.02f, 0.02f}, Head, Color(1.0f, 0.4f, 0.1f), 2.0f);
+    box(b, {-0.07f, 0.52f, 2.25f}, {0.02f, 0.02f, 0.02f}, Head, Color(1.0f, 0.4f, 0.1f), 2.0f);
     for (float z : {1.9f, 2.05f, 2.18f}) {
-        b.cone({0.09f, 0.39f, z}, {0.09f, 0.33f, z}, 0.015f, Head, kHorn);
-        b.cone({-0.09f, 0.39f, z}, {-0.09f, 0.33f, z}, 0.015f, Head, kHorn);
+        cone(b, {0.09f, 0.39f, z}, {0.09f, 0.33f, z}, 0.015f, Head, kHorn);
+        cone(b, {-0.09f, 0.39f, z}, {-0.09f, 0.33f, z}, 0.015f, Head, kHorn);
     }
     // Swept horns.
-    b.cone({0.12f, 0.6f, 1.6f}, {0.22f, 0.85f, 1.2f}, 0.05f, Head, kHorn);
-    b.cone({-0.12f, 0.6f, 1.6f}, {-0.22f, 0.85f, 1.2f}, 0.05f, Head, kHorn);
+    cone(b, {0.12f, 0.6f, 1.6f}, {0.22f, 0.85f, 1.2f}, 0.05f, Head, kHorn);
+    cone(b, {-0.12f, 0.6f, 1.6f}, {-0.22f, 0.85f, 1.2f}, 0.05f, Head, kHorn);
     // Spines down the back and the tail.
     for (int i = 0; i < 7; ++i) {
         const float z = 0.9f - 0.5f * static_cast<float>(i);
         const int bn = z > 0.6f ? Neck : (z > -0.8f ? Spine : (z > -1.7f ? Tail1 : Tail2));
         const float r = std::max(0.08f, 0.42f - 0.05f * std::fabs(z));
-        b.cone({0, r * 0.8f, z}, {0, r * 0.8f + 0.22f, z - 0.18f}, 0.06f, bn, kHorn);
+        cone(b, {0, r * 0.8f, z}, {0, r * 0.8f + 0.22f, z - 0.18f}, 0.06f, bn, kHorn);
     }
     // Tail fin.
-    b.sheet({{0, 0.05f, -2.3f}, W::bone(Tail2)}, {{0, 0.35f, -2.75f}, W::bone(Tail2)},
-            {{0, 0.05f, -2.85f}, W::bone(Tail2)}, kMembrane);
-    b.sheet({{0, 0.05f, -2.3f}, W::bone(Tail2)}, {{0, -0.25f, -2.75f}, W::bone(Tail2)},
-            {{0, 0.05f, -2.85f}, W::bone(Tail2)}, kMembrane);
+    sheet(b, {{0, 0.05f, -2.3f}, W::bone(Tail2)}, {{0, 0.35f, -2.75f}, W::bone(Tail2)},
+          {{0, 0.05f, -2.85f}, W::bone(Tail2)}, kMembrane);
+    sheet(b, {{0, 0.05f, -2.3f}, W::bone(Tail2)}, {{0, -0.25f, -2.75f}, W::bone(Tail2)},
+          {{0, 0.05f, -2.85f}, W::bone(Tail2)}, kMembrane);
     // Legs tucked under the body, with claws.
     for (float x : {0.28f, -0.28f}) {
         for (float z : {0.35f, -0.45f}) {
-            b.box({x, -0.42f, z}, {0.08f, 0.16f, 0.1f}, Spine, kScale, 0.0f, {0, 0, 0.08f});
-            b.cone({x, -0.56f, z - 0.05f}, {x, -0.64f, z - 0.2f}, 0.04f, Spine, kHorn);
+            box(b, {x, -0.42f, z}, {0.08f, 0.16f, 0.1f}, Spine, kScale, 0.0f, {0, 0, 0.08f});
+            cone(b, {x, -0.56f, z - 0.05f}, {x, -0.64f, z - 0.2f}, 0.04f, Spine, kHorn);
         }
     }
     // Wings: an arm (shoulder to elbow to tip) and a membrane stretched back to the body.
@@ -255,22 +191,22 @@ SkinBuilder::Skin buildDragonMesh() {
         const glm::vec3 wingTip(2.9f * sx, 0.3f, -0.55f);
         const glm::vec3 finger1(2.3f * sx, 0.22f, -1.2f), finger2(1.5f * sx, 0.2f, -1.05f);
         const glm::vec3 root(0.32f * sx, 0.16f, -0.7f);
-        b.sheet({shoulder, W::bone(Spine)}, {elbow, W::bone(arm)}, {finger2, W::bone(arm)}, kMembrane);
-        b.sheet({shoulder, W::bone(Spine)}, {finger2, W::bone(arm)}, {root, W::bone(Spine)}, kMembrane);
-        b.sheet({elbow, W::bone(arm)}, {wingTip, W::bone(tip)}, {finger1, W::bone(tip)}, kMembrane);
-        b.sheet({elbow, W::bone(arm)}, {finger1, W::bone(tip)}, {finger2, W::bone(arm)}, kMembrane);
+        sheet(b, {shoulder, W::bone(Spine)}, {elbow, W::bone(arm)}, {finger2, W::bone(arm)}, kMembrane);
+        sheet(b, {shoulder, W::bone(Spine)}, {finger2, W::bone(arm)}, {root, W::bone(Spine)}, kMembrane);
+        sheet(b, {elbow, W::bone(arm)}, {wingTip, W::bone(tip)}, {finger1, W::bone(tip)}, kMembrane);
+        sheet(b, {elbow, W::bone(arm)}, {finger1, W::bone(tip)}, {finger2, W::bone(arm)}, kMembrane);
         // The arm's bones, thicker than the membrane so the wing reads from the edge too.
-        b.cone(shoulder, elbow, 0.07f, arm, kScale);
-        b.cone(elbow, wingTip, 0.05f, tip, kScale);
-        b.cone(elbow, finger1, 0.03f, tip, kScale);
-        b.cone(elbow + glm::vec3(0, 0.05f, 0), elbow + glm::vec3(0.1f * sx, 0.3f, 0.15f), 0.04f, arm, kHorn);
+        cone(b, shoulder, elbow, 0.07f, arm, kScale);
+        cone(b, elbow, wingTip, 0.05f, tip, kScale);
+        cone(b, elbow, finger1, 0.03f, tip, kScale);
+        cone(b, elbow + glm::vec3(0, 0.05f, 0), elbow + glm::vec3(0.1f * sx, 0.3f, 0.15f), 0.04f, arm, kHorn);
     }
     return b.buildSkin();
 }
 
 // The model is built once and shared by every dragon.
-const SkinBuilder::Skin& dragonSkin() {
-    static const SkinBuilder::Skin skin = buildDragonMesh();
+const Facets::Skin& dragonSkin() {
+    static const Facets::Skin skin = buildDragonMesh();
     return skin;
 }
 
@@ -448,7 +384,7 @@ const std::vector<glm::vec3> kPunchPoints = {{-3.0f, 7.0f, 20.0f},
 const Color kGlow(0.7f, 0.9f, 1.0f);
 
 // A low ball carried by one bone.
-void ball(SkinBuilder& b, const glm::vec3& c, const glm::vec3& r, int bn, Color colour, float emissive) {
+void ball(Facets& b, const glm::vec3& c, const glm::vec3& r, int bn, Color colour, float emissive) {
     const int rings = 6, segs = 10;
     auto at = [&](int i, int j) {
         const float th = kPi * static_cast<float>(i) / rings, ph = 2.0f * kPi * static_cast<float>(j) / segs;
@@ -457,16 +393,15 @@ void ball(SkinBuilder& b, const glm::vec3& c, const glm::vec3& r, int bn, Color 
     };
     for (int i = 0; i < rings; ++i)
         for (int j = 0; j < segs; ++j) {
-            const SkinBuilder::Corner a{at(i, j), SkinBuilder::bone(bn)},
-                b1{at(i + 1, j), SkinBuilder::bone(bn)}, c1{at(i + 1, j + 1), SkinBuilder::bone(bn)},
-                d{at(i, j + 1), SkinBuilder::bone(bn)};
+            const Corner a{at(i, j), Facets::bone(bn)}, b1{at(i + 1, j), Facets::bone(bn)},
+                c1{at(i + 1, j + 1), Facets::bone(bn)}, d{at(i, j + 1), Facets::bone(bn)};
             b.tri(a, b1, c1, c, colour, emissive);
             b.tri(a, c1, d, c, colour, emissive);
         }
 }
 
-SkinBuilder::Skin buildFigureMesh() {
-    SkinBuilder b;
+Facets::Skin buildFigureMesh() {
+    Facets b(kScales);
     // Glowing colours straight through (the figure's shader adds its own rim light).
     ball(b, {0, 4.5f, 0}, {5.2f, 4.2f, 3.0f}, Chest, kGlow, 1.0f);
     ball(b, {0, -1.0f, 0}, {3.8f, 4.0f, 2.6f}, Hips, kGlow, 1.0f);
@@ -485,8 +420,8 @@ SkinBuilder::Skin buildFigureMesh() {
     return b.buildSkin();
 }
 
-const SkinBuilder::Skin& figureSkin() {
-    static const SkinBuilder::Skin skin = buildFigureMesh();
+const Facets::Skin& figureSkin() {
+    static const Facets::Skin skin = buildFigureMesh();
     return skin;
 }
 
