@@ -336,7 +336,7 @@ void buildDragon(wb::GameObject& root) {
     wb::GameObject& fireObj = root.scene().createObject("Breath", &mouth.transform());
     wb::ParticleSystem& fire = breath(fireObj);
     auto& roar = fireObj.addComponent<wb::AudioSource>();
-    roar.setClip(clip("vortex_loop"));
+    roar.setClip(clip("dragon_fire_loop"));
     roar.setLoop(true);
     roar.setVolume(0.0f);
     roar.setPlayOnAwake(false);
@@ -355,7 +355,7 @@ void buildDragon(wb::GameObject& root) {
     dragon.jaw = wb::Ref<wb::Transform>(*bones[Jaw]);
     dragon.jawOpenRot = wb::Ref<wb::Transform>(jawOpen.transform());
     dragon.particles = fire;
-    dragon.growl = clip("nuke_launch");
+    dragon.growl = clip("dragon_growl");
     dragon.rb = rb;
     dragon._weaponCustomisationType = WeaponCustomisationType::NPC;
     dragon._damageIntensity = 0.6f;
@@ -526,7 +526,7 @@ void buildCelestial(wb::GameObject& root) {
     celestial._particles = aura;
     celestial._hand = wb::Ref<wb::Transform>(*bones[ForeL]);
     celestial._punchPos = kPunchPoints;
-    celestial._blastSound = clip("explosion_large");
+    celestial._blastSound = clip("celestial_blow");
     celestial._impactEffect = ProjectileTemplates::explosion(ProjectileTemplates::Blast::Asteroid);
     celestial._weaponCustomisationType = WeaponCustomisationType::Disabled;
     // Blows of 4, 6, 8, 10 and 12 units, and a last blow of 10 at every point.
