@@ -292,48 +292,55 @@ wb::ParticleSystem& breath(wb::GameObject& at) {
     return fire;
 }
 
-void buildDragon(wb::GameObject& root) {
-    // Big enough to read as a dragon from the camera; the whiskers keep their lengths in world units.
-    root.transform().setLocalScale(glm::vec3(1.5f));
-    root.setLayer(ProjectileTemplates::kProjectileLayer);
-    auto& rb = root.addComponent<wb::Rigidbody>();
-    rb.setUseGravity(false);
-    rb.setMass(5.0f);
-    rb.setAngularDrag(0.0f);
-    rb.setDrag(0.0f);
-    // The dragon passes through thin things rather than tumbling; the whiskers keep it clear of the rock.
-    root.addComponent<wb::SphereCollider>().setRadius(0.5f);
-
-    // Skeleton.
-    wb::GameObject& armature = root.scene().createObject("Armature", &root.transform());
+// The dragon's body under holder: the skeleton, the skinned model, the wing-beat animator on holder,
+// and the points the code reads (the whiskers start at the eyes, the fire leaves the mouth).
+struct DragonBody {
+    wb::GameObject* model = nullptr;
     wb::Transform* bones[kDragonBones] = {};
+    wb::Transform* eyes = nullptr;
+    wb::Transform* mouth = nullptr;
+    wb::Transform* jawOpen = nullptr;
+};
+DragonBody buildBody(wb::GameObject& holder) {
+    DragonBody body;
+    wb::Scene& scene = holder.scene();
+    wb::GameObject& armature = scene.createObject("Armature", &holder.transform());
+    wb::Transform** bones = body.bones;
     for (int i = 0; i < kDragonBones; ++i) {
         wb::Transform* parent =
             kDragonBoneParent[i] < 0 ? &armature.transform() : bones[kDragonBoneParent[i]];
-        wb::GameObject& node = root.scene().createObject(kDragonBoneNames[i], parent);
+        wb::GameObject& node = scene.createObject(kDragonBoneNames[i], parent);
         const glm::vec3 parentPos =
             kDragonBoneParent[i] < 0 ? glm::vec3(0.0f) : kDragonBonePos[kDragonBoneParent[i]];
         node.transform().setLocalPosition(kDragonBonePos[i] - parentPos);
         bones[i] = &node.transform();
     }
-    // Model.
-    wb::GameObject& model = root.scene().createObject("Model", &root.transform());
+    wb::GameObject& model = scene.createObject("Model", &holder.transform());
     auto& skin = model.addComponent<wb::SkinnedMeshRenderer>(dragonSkin().mesh,
                                                              wb::Material::load("Effects/UnlitColor"));
     skin.setBones(std::vector<wb::Transform*>(bones, bones + kDragonBones));
     skin.computeBindPoses();
     skin.setBoneWeights(dragonSkin().weights);
-    auto& animator = root.addComponent<wb::Animator>();
+    auto& animator = holder.addComponent<wb::Animator>();
     animator.addState("Fly", dragonFlight());
+    body.model = &model;
 
-    // Points the code reads: the whiskers start at the eyes, the fire leaves the mouth.
-    wb::GameObject& eyes = root.scene().createObject("Eyes", bones[Head]);
+    wb::GameObject& eyes = scene.createObject("Eyes", bones[Head]);
     eyes.transform().setLocalPosition({0, 0.1f, 0.4f});
-    wb::GameObject& mouth = root.scene().createObject("BeamPos", bones[Head]);
+    wb::GameObject& mouth = scene.createObject("BeamPos", bones[Head]);
     mouth.transform().setLocalPosition({0, -0.05f, 0.75f});
-    wb::GameObject& jawOpen = root.scene().createObject("JawOpenRot", bones[Head]);
+    wb::GameObject& jawOpen = scene.createObject("JawOpenRot", bones[Head]);
     jawOpen.transform().setLocalRotation(wb::angleAxis(28.0f, {1, 0, 0}));
-    wb::GameObject& fireObj = root.scene().createObject("Breath", &mouth.transform());
+    body.eyes = &eyes.transform();
+    body.mouth = &mouth.transform();
+    body.jawOpen = &jawOpen.transform();
+    return body;
+}
+
+// The fire at the mouth: the flames, their roar (silent until they burn) and the DragonBreath that
+// carves where they land.
+wb::ParticleSystem& buildBreath(wb::Transform& mouth) {
+    wb::GameObject& fireObj = mouth.gameObject().scene().createObject("Breath", &mouth);
     wb::ParticleSystem& fire = breath(fireObj);
     auto& roar = fireObj.addComponent<wb::AudioSource>();
     roar.setClip(clip("dragon_fire_loop"));
@@ -346,6 +353,36 @@ void buildDragon(wb::GameObject& root) {
     flame._amplitude = 0.5f;
     // Burning rock does not throw debris for every flame that lands.
     flame._spawnDebris = false;
+    return fire;
+}
+
+// The first object called name at or below t.
+wb::Transform* findBelow(wb::Transform& t, const std::string& name) {
+    if (t.gameObject().name() == name) return &t;
+    for (wb::Transform* c : t.children())
+        if (wb::Transform* hit = findBelow(*c, name)) return hit;
+    return nullptr;
+}
+
+void buildDragon(wb::GameObject& root) {
+    // Big enough to read as a dragon from the camera; the whiskers keep their lengths in world units.
+    root.transform().setLocalScale(glm::vec3(1.5f));
+    root.setLayer(ProjectileTemplates::kProjectileLayer);
+    auto& rb = root.addComponent<wb::Rigidbody>();
+    rb.setUseGravity(false);
+    rb.setMass(5.0f);
+    rb.setAngularDrag(0.0f);
+    rb.setDrag(0.0f);
+    // The dragon passes through thin things rather than tumbling; the whiskers keep it clear of the rock.
+    root.addComponent<wb::SphereCollider>().setRadius(0.5f);
+
+    const DragonBody body = buildBody(root);
+    wb::Transform* const* bones = body.bones;
+    wb::ParticleSystem& fire = buildBreath(*body.mouth);
+    wb::GameObject& model = *body.model;
+    wb::GameObject& eyes = body.eyes->gameObject();
+    wb::GameObject& mouth = body.mouth->gameObject();
+    wb::GameObject& jawOpen = body.jawOpen->gameObject();
 
     auto& dragon = root.addComponent<Dragon>();
     dragon.mesh = model;
@@ -545,6 +582,22 @@ const wb::Template& celestial() {
 const wb::Template& dragon() {
     static const wb::Template t("Dragon", buildDragon);
     return t;
+}
+
+void BuildCraftModel(wb::GameObject& holder) {
+    // Small enough to weave round the planet, big enough to read behind the shoulder camera.
+    holder.transform().setLocalScale(glm::vec3(kCraftScale));
+    buildBody(holder);
+}
+
+wb::ParticleSystem* BuildCraftBreath(wb::GameObject& holder) {
+    wb::Transform* mouth = findBelow(holder.transform(), "BeamPos");
+    if (!mouth) return nullptr;
+    wb::ParticleSystem& fire = buildBreath(*mouth);
+    // The flames leave the world's way at the craft's small scale, and the craft flies at 8 units/s
+    // behind them: they are blown out fast enough to lead it by the dragon's own 11..14 units/s.
+    fire.main.startSpeed = MinMax<float>((8.0f + 11.0f) / kCraftScale, (8.0f + 14.0f) / kCraftScale);
+    return &fire;
 }
 
 void Register() {
