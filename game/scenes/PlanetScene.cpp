@@ -82,7 +82,9 @@
 #include "game/weapons/BeamTemplates.h"
 #include "game/weapons/Celestial.h"
 #include "game/weapons/CreatureTemplates.h"
+#include "game/weapons/Dradpole.h"
 #include "game/weapons/Dragon.h"
+#include "game/weapons/DragonClutch.h"
 #include "game/weapons/DragonTemplates.h"
 #include "game/weapons/NukeSecret.h"
 #include "game/weapons/OrbitalCannon.h"
@@ -676,6 +678,8 @@ void registerPlanetProbes() {
     Probes::add("dragon.fireStrikes", [] { return DragonBreath::_strikes; });
     Probes::add("celestial.alive", [] { return Celestial::_live; });
     Probes::add("celestial.punches", [] { return Celestial::_punchesLanded; });
+    Probes::add("dragon.eggs", [] { return DragonClutch::_laid; });
+    Probes::add("dradpole.alive", [] { return wb::SceneManager::findObjectsOfType<Dradpole>().size(); });
     Probes::add("planet.chunks", [] {
         int n = 0;
         for (auto& c : WorldGenerator::_voxelChunks)

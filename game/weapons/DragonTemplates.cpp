@@ -27,8 +27,12 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/weapons/BallTemplates.h"
 #include "game/weapons/Celestial.h"
+#include "game/weapons/Dradpole.h"
 #include "game/weapons/Dragon.h"
+#include "game/weapons/DragonClutch.h"
 #include "game/weapons/FacetMesh.h"
 #include "game/weapons/ProjectileTemplates.h"
 #include "game/weapons/WeaponCatalogue.h"
@@ -397,64 +401,184 @@ void buildDragon(wb::GameObject& root) {
     dragon._weaponCustomisationType = WeaponCustomisationType::NPC;
     dragon._damageIntensity = 0.6f;
     dragon._damageRange = 2.2f;
+
+    auto& clutch = root.addComponent<DragonClutch>();
+    clutch.egg = BallTemplates::ballEgg();
+    clutch.hatchling = dradpole();
 }
 
 // ---- The celestial ----
 
-// Bone order of the figure; it stands with its arms reaching forward in the bind pose.
+// Bone order of the figure; it stands with its arms reaching forward in the bind pose. The figure
+// faces +Z (the planet); the tapped point lies at (0, 5, 20) in its space, so it stoops with its head
+// below that line and reaches out twenty units to strike.
 enum FigureBone { Hips, Chest, Skull, ArmL, ForeL, ArmR, ForeR, kFigureBones };
 const char* const kFigureBoneNames[kFigureBones] = {"Hips",  "Chest", "Skull", "ArmL",
                                                     "ForeL", "ArmR",  "ForeR"};
-const glm::vec3 kFigureBonePos[kFigureBones] = {{0, -4, 0},   {0, 2, 0},     {0, 9, 0},    {5.5f, 6, 0},
-                                                {5.5f, 6, 9}, {-5.5f, 6, 0}, {-5.5f, 6, 9}};
+// The whole figure stands kLift higher than its hips' place, so its head and halo clear the lower
+// edge of the view from behind.
+constexpr float kLift = 2.0f;
+const glm::vec3 kFigureBonePos[kFigureBones] = {{0, -6 + kLift, -1},      {0, -1 + kLift, 0},
+                                                {0, 2.6f + kLift, 0.8f},  {5.2f, 1.2f + kLift, 0.8f},
+                                                {5.2f, 1.2f + kLift, 10}, {-5.2f, 1.2f + kLift, 0.8f},
+                                                {-5.2f, 1.2f + kLift, 10}};
 const int kFigureBoneParent[kFigureBones] = {-1, Hips, Chest, Chest, ArmL, Chest, ArmR};
-// Shoulders in the figure's space, and how far a straight arm reaches (to the front of the fist).
-const glm::vec3 kShoulder[2] = {{5.5f, 6, 0}, {-5.5f, 6, 0}};
+// Shoulders in the figure's space; a straight arm reaches from there to the front of its fist.
+const glm::vec3 kShoulder[2] = {{5.2f, 1.2f + kLift, 0.8f}, {-5.2f, 1.2f + kLift, 0.8f}};
+constexpr float kArmLength = 19.6f;
 
-// The blows, in the figure's space: around the tapped point, which lies at (0, 5, 20).
+// The blows, in the figure's space: around the tapped point.
 const std::vector<glm::vec3> kPunchPoints = {{-3.0f, 7.0f, 20.0f},
                                              {3.0f, 3.5f, 20.0f},
                                              {-2.0f, 2.5f, 20.0f},
                                              {2.5f, 7.5f, 20.0f},
                                              {0.0f, 5.0f, 20.5f}};
 
-const Color kGlow(0.7f, 0.9f, 1.0f);
+const Color kGlow(0.62f, 0.86f, 1.0f);
+const Color kFistGlow(0.95f, 1.0f, 1.0f);
+const Color kHalo(1.0f, 0.86f, 0.5f);
 
-// A low ball carried by one bone.
-void ball(Facets& b, const glm::vec3& c, const glm::vec3& r, int bn, Color colour, float emissive) {
-    const int rings = 6, segs = 10;
-    auto at = [&](int i, int j) {
-        const float th = kPi * static_cast<float>(i) / rings, ph = 2.0f * kPi * static_cast<float>(j) / segs;
-        return c + glm::vec3(std::sin(th) * std::cos(ph) * r.x, std::cos(th) * r.y,
-                             std::sin(th) * std::sin(ph) * r.z);
-    };
-    for (int i = 0; i < rings; ++i)
-        for (int j = 0; j < segs; ++j) {
-            const Corner a{at(i, j), Facets::bone(bn)}, b1{at(i + 1, j), Facets::bone(bn)},
-                c1{at(i + 1, j + 1), Facets::bone(bn)}, d{at(i, j + 1), Facets::bone(bn)};
-            b.tri(a, b1, c1, c, colour, emissive);
-            b.tri(a, c1, d, c, colour, emissive);
-        }
-}
+// The figure is one smooth skin (shared corners, rounded normals): its shader glows brightest where
+// the surface turns away from the eye, so smooth limbs draw as soft outlines of light.
+struct SmoothSkin {
+    std::vector<glm::vec3> positions, normals;
+    std::vector<glm::vec4> colours;
+    std::vector<std::uint32_t> indices;
+    std::vector<wb::BoneWeight> weights;
+
+    // A grid of rings x segs corners from at(u, v) (u along, v round), closed round v.
+    template <typename At>
+    void sheet(int rings, int segs, At at, const wb::BoneWeight& w0, const wb::BoneWeight& w1, Color colour) {
+        const auto base = static_cast<std::uint32_t>(positions.size());
+        for (int i = 0; i <= rings; ++i)
+            for (int j = 0; j < segs; ++j) {
+                glm::vec3 p, n;
+                const float u = static_cast<float>(i) / static_cast<float>(rings);
+                at(u, 2.0f * kPi * static_cast<float>(j) / static_cast<float>(segs), p, n);
+                positions.push_back(p);
+                normals.push_back(glm::normalize(n));
+                colours.push_back({colour.r, colour.g, colour.b, 1.0f});
+                wb::BoneWeight w = w0;
+                if (w0.boneIndex[0] != w1.boneIndex[0])
+                    w = FacetMesh::Builder::blend(w0.boneIndex[0], w1.boneIndex[0], u);
+                weights.push_back(w);
+            }
+        for (int i = 0; i < rings; ++i)
+            for (int j = 0; j < segs; ++j) {
+                const std::uint32_t a = base + static_cast<std::uint32_t>(i * segs + j);
+                const std::uint32_t b = base + static_cast<std::uint32_t>(i * segs + (j + 1) % segs);
+                const std::uint32_t c = a + static_cast<std::uint32_t>(segs),
+                                    d = b + static_cast<std::uint32_t>(segs);
+                indices.insert(indices.end(), {a, c, b, b, c, d});
+            }
+    }
+    // An ellipsoid carried by one bone.
+    void ellipsoid(const glm::vec3& c, const glm::vec3& r, int bone, Color colour) {
+        const wb::BoneWeight w = FacetMesh::Builder::bone(bone);
+        sheet(
+            10, 16,
+            [&](float u, float v, glm::vec3& p, glm::vec3& n) {
+                const float th = kPi * u;
+                const glm::vec3 d(std::sin(th) * std::cos(v), std::cos(th), std::sin(th) * std::sin(v));
+                p = c + d * r;
+                n = d / r;
+            },
+            w, w, colour);
+    }
+    // A limb from a (radius ra, bone wa) to b (radius rb, bone wb), rounded at both ends.
+    void limb(const glm::vec3& a, const glm::vec3& b, float ra, float rb, int wa, int wb, Color colour) {
+        const glm::vec3 axis = glm::normalize(b - a);
+        const glm::vec3 side = glm::normalize(
+            glm::cross(axis, std::fabs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0)));
+        const glm::vec3 side2 = glm::cross(axis, side);
+        const float len = glm::length(b - a);
+        // Rings run from the far cap over the barrel to the near cap: u 0..0.25 cap at a, 0.75..1 cap at b.
+        sheet(
+            16, 14,
+            [&](float u, float v, glm::vec3& p, glm::vec3& n) {
+                const glm::vec3 round = side * std::cos(v) + side2 * std::sin(v);
+                if (u < 0.25f) {
+                    const float th = kPi * 0.5f * (u / 0.25f);  // 0 at the tip of the cap
+                    n = -axis * std::cos(th) + round * std::sin(th);
+                    p = a + n * ra;
+                } else if (u > 0.75f) {
+                    const float th = kPi * 0.5f * ((1.0f - u) / 0.25f);
+                    n = axis * std::cos(th) + round * std::sin(th);
+                    p = b + n * rb;
+                } else {
+                    const float t = (u - 0.25f) / 0.5f;
+                    n = round;
+                    p = a + axis * (len * t) + round * (ra + (rb - ra) * t);
+                }
+            },
+            FacetMesh::Builder::bone(wa), FacetMesh::Builder::bone(wb), colour);
+    }
+    // A ring round centre in the plane across axis (the halo).
+    void torus(const glm::vec3& centre, const glm::vec3& axis, float radius, float thickness, int bone,
+               Color colour) {
+        const glm::vec3 ax = glm::normalize(axis);
+        const glm::vec3 side = glm::normalize(glm::cross(ax, glm::vec3(1, 0, 0)));
+        const glm::vec3 side2 = glm::cross(ax, side);
+        const wb::BoneWeight w = FacetMesh::Builder::bone(bone);
+        sheet(
+            40, 8,
+            [&](float u, float v, glm::vec3& p, glm::vec3& n) {
+                const float a = 2.0f * kPi * u;
+                const glm::vec3 out = side * std::cos(a) + side2 * std::sin(a);
+                n = out * std::cos(v) + ax * std::sin(v);
+                p = centre + out * radius + n * thickness;
+            },
+            w, w, colour);
+    }
+
+    // Moves everything added so far by d.
+    void shift(const glm::vec3& d) {
+        for (glm::vec3& p : positions)
+            p += d;
+    }
+
+    FacetMesh::Builder::Skin build() {
+        auto mesh = std::make_shared<wb::Mesh>();
+        if (positions.size() > 65535) mesh->setIndexFormat(wb::IndexFormat::UInt32);
+        mesh->setVertices(std::move(positions));
+        mesh->setNormals(std::move(normals));
+        mesh->setColors(std::move(colours));
+        mesh->setTriangles(std::move(indices));
+        return FacetMesh::Builder::Skin{mesh, std::move(weights)};
+    }
+};
 
 Facets::Skin buildFigureMesh() {
-    Facets b(kScales);
-    // Glowing colours straight through (the figure's shader adds its own rim light).
-    ball(b, {0, 4.5f, 0}, {5.2f, 4.2f, 3.0f}, Chest, kGlow, 1.0f);
-    ball(b, {0, -1.0f, 0}, {3.8f, 4.0f, 2.6f}, Hips, kGlow, 1.0f);
-    ball(b, {0, -5.5f, 0}, {3.0f, 3.0f, 2.2f}, Hips, kGlow, 0.8f);
-    ball(b, {0, 11.0f, 0.3f}, {2.6f, 3.0f, 2.6f}, Skull, kGlow, 1.0f);
-    ball(b, {0.9f, 11.4f, 2.4f}, {0.45f, 0.3f, 0.3f}, Skull, Color(1.0f, 1.0f, 1.0f), 4.0f);
-    ball(b, {-0.9f, 11.4f, 2.4f}, {0.45f, 0.3f, 0.3f}, Skull, Color(1.0f, 1.0f, 1.0f), 4.0f);
+    SmoothSkin b;
+    // Hips and a long torso, broad at the shoulders, the back bowed forward over the planet.
+    b.ellipsoid({0, -6.5f, -1.2f}, {3.4f, 2.4f, 2.3f}, Hips, kGlow);
+    b.limb({0, -5.5f, -1.0f}, {0, -1.5f, -0.4f}, 2.6f, 3.0f, Hips, Chest, kGlow);
+    b.ellipsoid({0, 0.0f, 0.2f}, {4.6f, 2.6f, 2.6f}, Chest, kGlow);
+    // Shoulders, neck and head, with a halo ring behind it.
+    for (float sx : {1.0f, -1.0f})
+        b.ellipsoid({4.6f * sx, 1.2f, 0.8f}, {1.9f, 1.8f, 1.9f}, Chest, kGlow);
+    b.limb({0, 1.6f, 0.6f}, {0, 3.0f, 1.4f}, 1.1f, 1.0f, Chest, Skull, kGlow);
+    b.ellipsoid({0, 4.3f, 2.1f}, {1.75f, 2.1f, 1.9f}, Skull, kGlow);
+    b.ellipsoid({0, 3.4f, 3.3f}, {0.9f, 0.8f, 0.7f}, Skull, kGlow);  // brow and jaw forward
+    b.torus({0, 4.7f, 0.2f}, {0, 0.25f, 1}, 2.7f, 0.22f, Skull, kHalo);
+    b.shift({0, kLift, 0});
+    // Arms (placed from the lifted shoulders): upper arm to the elbow, forearm to a clenched fist with
+    // its thumb across.
     for (int side = 0; side < 2; ++side) {
         const float sx = side == 0 ? 1.0f : -1.0f;
         const int arm = side == 0 ? ArmL : ArmR, fore = side == 0 ? ForeL : ForeR;
-        ball(b, {5.5f * sx, 6.5f, 0}, {2.4f, 2.2f, 2.4f}, Chest, kGlow, 1.0f);
-        ball(b, {5.5f * sx, 6, 4.5f}, {1.4f, 1.4f, 5.0f}, arm, kGlow, 1.0f);
-        ball(b, {5.5f * sx, 6, 14.0f}, {1.2f, 1.2f, 5.5f}, fore, kGlow, 1.0f);
-        ball(b, {5.5f * sx, 6, 19.8f}, {1.9f, 1.7f, 1.9f}, fore, Color(0.9f, 1.0f, 1.0f), 1.6f);
+        const glm::vec3 shoulder = kShoulder[side];
+        const glm::vec3 elbow = shoulder + glm::vec3(0, 0, 9.2f);
+        const glm::vec3 wrist = shoulder + glm::vec3(0, 0, kArmLength - 2.6f);
+        b.limb(shoulder, elbow, 1.5f, 1.15f, arm, arm, kGlow);
+        b.ellipsoid(elbow, glm::vec3(1.15f), fore, kGlow);
+        b.limb(elbow, wrist, 1.15f, 0.85f, fore, fore, kGlow);
+        const glm::vec3 fist = shoulder + glm::vec3(0, 0, kArmLength - 1.3f);
+        b.ellipsoid(fist, {1.45f, 1.25f, 1.35f}, fore, kFistGlow);
+        b.limb(fist + glm::vec3(-0.9f * sx, -0.6f, -0.6f), fist + glm::vec3(-0.2f * sx, -0.9f, 0.9f), 0.42f,
+               0.38f, fore, fore, kFistGlow);
     }
-    return b.buildSkin();
+    return b.build();
 }
 
 const Facets::Skin& figureSkin() {
@@ -572,6 +696,82 @@ void buildCelestial(wb::GameObject& root) {
     celestial._amplitude = 3.0f;
 }
 
+// ---- The dradpole ----
+
+// A hatchling: a round head with stubby horns, glowing eyes and wing buds, and a tapering tail that
+// ends in a glowing fin. Forward +Z; the tail hangs from the back of the head at the origin.
+const Color kHatchling(0.24f, 0.62f, 0.36f);
+const Color kHatchBelly(0.95f, 0.78f, 0.36f);
+const Color kHatchGlow(1.0f, 0.62f, 0.18f);
+
+std::shared_ptr<wb::Mesh> dradpoleHead() {
+    static const std::shared_ptr<wb::Mesh> mesh = [] {
+        Facets b(kScales);
+        b.ball({0, 0, 0.16f}, 0.22f, kHatchling);
+        b.ball({0, -0.08f, 0.2f}, 0.14f, kHatchBelly);
+        b.ball({0.1f, 0.07f, 0.32f}, 0.05f, Color(1.0f, 0.9f, 0.3f), 3.0f);
+        b.ball({-0.1f, 0.07f, 0.32f}, 0.05f, Color(1.0f, 0.9f, 0.3f), 3.0f);
+        b.taperedBox({0.09f, 0.2f, 0.08f}, {0.03f, 0.06f, 0.03f}, kHatchBelly, 0.0f, {0.02f, 0.0f, -0.05f},
+                     0.2f);
+        b.taperedBox({-0.09f, 0.2f, 0.08f}, {0.03f, 0.06f, 0.03f}, kHatchBelly, 0.0f, {-0.02f, 0.0f, -0.05f},
+                     0.2f);
+        for (float sx : {1.0f, -1.0f}) {
+            const glm::vec3 root(0.17f * sx, 0.04f, 0.08f), tip(0.42f * sx, 0.16f, -0.08f),
+                back(0.2f * sx, 0.02f, -0.06f);
+            const glm::vec3 n = glm::normalize(glm::cross(tip - root, back - root));
+            const glm::vec3 mid = (root + tip + back) / 3.0f;
+            b.tri(root, tip, back, mid - n, kHatchling);
+            b.tri(root, tip, back, mid + n, kHatchling);
+        }
+        return b.build();
+    }();
+    return mesh;
+}
+
+std::shared_ptr<wb::Mesh> dradpoleTail() {
+    static const std::shared_ptr<wb::Mesh> mesh = [] {
+        Facets b(kScales);
+        b.lathe({{0.05f, 0.15f, kHatchling},
+                 {-0.15f, 0.12f, kHatchling},
+                 {-0.4f, 0.07f, kHatchling},
+                 {-0.62f, 0.035f, kHatchGlow, 1.6f},
+                 {-0.7f, 0.0f, kHatchGlow, 1.6f}},
+                8);
+        const glm::vec3 fin[3] = {{0, 0, -0.5f}, {0, 0.16f, -0.82f}, {0, -0.16f, -0.82f}};
+        b.tri(fin[0], fin[1], fin[2], glm::vec3(1, 0, -0.7f), kHatchGlow, 2.2f);
+        b.tri(fin[0], fin[1], fin[2], glm::vec3(-1, 0, -0.7f), kHatchGlow, 2.2f);
+        return b.build();
+    }();
+    return mesh;
+}
+
+void buildDradpole(wb::GameObject& root) {
+    root.transform().setLocalScale(glm::vec3(1.6f));
+    root.setLayer(ProjectileTemplates::kProjectileLayer);
+    auto& rb = root.addComponent<wb::Rigidbody>();
+    rb.setUseGravity(false);
+    rb.setMass(0.2f);
+    rb.setDrag(0.0f);
+    rb.setAngularDrag(0.0f);
+    // It swims through whatever it meets.
+    root.addComponent<wb::SphereCollider>().setRadius(0.25f);
+    root.getComponent<wb::SphereCollider>()->setIsTrigger(true);
+    wb::Scene& scene = root.scene();
+    wb::GameObject& head = scene.createObject("Head", &root.transform());
+    head.addComponent<wb::MeshRenderer>(dradpoleHead(), wb::Material::load("Effects/UnlitColor"));
+    wb::GameObject& tail = scene.createObject("Body", &root.transform());
+    tail.addComponent<wb::MeshRenderer>(dradpoleTail(), wb::Material::load("Effects/UnlitColor"));
+    // The two poses the tail swings between.
+    wb::GameObject& left = scene.createObject("PoseLeft", &root.transform());
+    left.transform().setLocalRotation(wb::angleAxis(-30.0f, {0, 1, 0}));
+    wb::GameObject& right = scene.createObject("PoseRight", &root.transform());
+    right.transform().setLocalRotation(wb::angleAxis(30.0f, {0, 1, 0}));
+    auto& pole = root.addComponent<Dradpole>();
+    pole.body = wb::Ref<wb::Transform>(tail.transform());
+    pole.rots = {wb::Ref<wb::Transform>(left.transform()), wb::Ref<wb::Transform>(right.transform())};
+    pole.rb = rb;
+}
+
 }  // namespace
 
 const wb::Template& celestial() {
@@ -581,6 +781,11 @@ const wb::Template& celestial() {
 
 const wb::Template& dragon() {
     static const wb::Template t("Dragon", buildDragon);
+    return t;
+}
+
+const wb::Template& dradpole() {
+    static const wb::Template t("Dradpole", buildDradpole);
     return t;
 }
 

@@ -35,5 +35,7 @@ void BuildCraftModel(wb::GameObject& holder);
 wb::ParticleSystem* BuildCraftBreath(wb::GameObject& holder);
 /// The celestial weapon.
 const wb::Template& celestial();
+/// The dradpole, the hatchling a grown dragon egg leaves.
+const wb::Template& dradpole();
 
 }  // namespace DragonTemplates
