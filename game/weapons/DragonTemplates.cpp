@@ -746,7 +746,8 @@ std::shared_ptr<wb::Mesh> dradpoleTail() {
 }
 
 void buildDradpole(wb::GameObject& root) {
-    root.transform().setLocalScale(glm::vec3(1.6f));
+    // About the size of the egg it came from once that had grown.
+    root.transform().setLocalScale(glm::vec3(2.6f));
     root.setLayer(ProjectileTemplates::kProjectileLayer);
     auto& rb = root.addComponent<wb::Rigidbody>();
     rb.setUseGravity(false);
