@@ -85,8 +85,9 @@ class Builder {
     /// A box round centre with half sizes h; its +Y face is sheared by topShift (swept wings, fins).
     void box(const glm::vec3& centre, const glm::vec3& h, wb::Color colour, float glow = 0.0f,
              const glm::vec3& topShift = glm::vec3(0.0f));
-    /// A box whose +Y face is also scaled by topScale in X and Z about the box's axis (tapers); the
-    /// top corners are placed from the centre in one step, so it is not box() with a scale of 1.
+    /// A box whose +Y face is also scaled by topScale in X and Z about the box's axis (tapers). Its top
+    /// corners are offset first and then placed, so at a scale of 1 they may differ from box()'s in
+    /// the last bit: models keep the one they were made with.
     void taperedBox(const glm::vec3& centre, const glm::vec3& h, wb::Color colour, float glow = 0.0f,
                     const glm::vec3& topShift = glm::vec3(0.0f), float topScale = 1.0f);
     /// A body of revolution about Z, each band facing away from its own stretch of the axis; twist
