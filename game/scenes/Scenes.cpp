@@ -13,6 +13,7 @@
 #include "game/scenes/SoakDriver.h"
 #include "game/scenes/SolarScene.h"
 #include "game/scenes/TransitionDemoScene.h"
+#include "game/ui/MainMenu.h"
 
 namespace game {
 
@@ -22,7 +23,7 @@ wb::GameDescription describeGame() {
     g.summary = "a planet-destruction sandbox";
     g.command = "worldbreaker";
     g.registerScenes = [] {
-        wb::SceneManager::registerScene("MainMenu", buildMainMenuScene);
+        wb::SceneManager::registerScene(kMainMenuScene, buildMainMenuScene);
         wb::SceneManager::registerScene("empty", buildEmptyScene);
         wb::SceneManager::registerScene("planet", buildPlanetScene);
         wb::SceneManager::registerScene("solar", buildSolarScene);
@@ -44,7 +45,7 @@ wb::GameDescription describeGame() {
         if (wb::LaunchOptions::soak()) SoakDriver::frame(frame);
         GoldenRun::frame(frame);
     };
-    g.firstScene = "MainMenu";
+    g.firstScene = kMainMenuScene;
     g.selections = {{"planet", planetNames}, {"weapon", weaponNames}};
     return g;
 }
