@@ -118,7 +118,6 @@ wb::Slider& MenuKit::bar(const std::string& name, wb::GameObject& parent, glm::v
     s.setBaseColor(trackImage.color);
     s.fillRect = wb::Ref<wb::RectTransform>(wb::rectOf(fillObj));
     s.wholeNumbers = true;
-    g.addComponent<BarDirection>().slider = wb::Ref<wb::Slider>(&s);
     return s;
 }
 
@@ -182,15 +181,6 @@ void MenuKit::closeContents(MenuWindow& w, const std::vector<wb::GameObject*>& e
 }  // namespace game::ui
 
 namespace game::ui {
-
-void BarDirection::lateUpdate() {
-    wb::Slider* s = slider.get();
-    wb::RectTransform* fill = s ? s->fillRect.get() : nullptr;
-    if (!fill || !RightToLeft()) return;
-    const float t = s->normalizedValue();
-    fill->anchorMin = {1.0f - t, 0.0f};
-    fill->anchorMax = {1.0f, 1.0f};
-}
 
 void WindowScrim::lateUpdate() {
     bool open = false;

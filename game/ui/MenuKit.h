@@ -86,14 +86,6 @@ struct MenuKit {
 
 namespace game::ui {
 
-/// Makes the bar beside it fill from the right while the text runs right to left.
-class BarDirection : public wb::Component {
-  public:
-    wb::Ref<wb::Slider> slider;  ///< the bar
-    /// Runs after the bar has placed its fill, and mirrors it when needed.
-    void lateUpdate() override;
-};
-
 /// A veil under a set of windows: shown while one of them is open, and a tap on it closes them, so
 /// nothing behind an open window can be pressed by mistake.
 class WindowScrim : public wb::Component {
