@@ -9,6 +9,10 @@ endif()
 set(WB_WEB_OUT "${CMAKE_BINARY_DIR}/web" CACHE PATH "where worldbreaker.html and its files go")
 set(P "${WB_WEB_PREFIX}")
 
+# Clang warns where GCC (the desktop's compiler, which holds the tree to -Werror) does not: an
+# OnSpawn overload beside the base's, the experimental coroutine header libc++ 13 still needs.
+add_compile_options(-Wno-overloaded-virtual -Wno-deprecated-experimental-coroutine)
+
 # Exceptions are real in the browser too (JSON parsing and the loaders catch them): WebAssembly's own.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
@@ -49,7 +53,7 @@ wb_web_target(PkgConfig::SQLITE INCLUDES "${P}/include" LIBS "${P}/lib/libsqlite
 # Debian's stb ships its implementations as a shared library; here they are compiled once, in C.
 add_library(wb_web_stb STATIC ${CMAKE_SOURCE_DIR}/tools/web/stb_impl.c)
 target_include_directories(wb_web_stb PRIVATE "${P}/include/stb")
-target_compile_options(wb_web_stb PRIVATE -Wno-unused-function)
+target_compile_options(wb_web_stb PRIVATE -w)  # the library's own code, not ours to warn about
 wb_web_target(PkgConfig::STB INCLUDES "${P}/include/stb;${P}/include" LIBS wb_web_stb)
 wb_web_target(OpenSSL::Crypto)
 wb_web_target(nlohmann_json::nlohmann_json INCLUDES "${P}/include")
