@@ -312,6 +312,17 @@ class Runner {
         // Touches arrive as touches; SDL's mouse copies of them would count twice.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+#ifdef __EMSCRIPTEN__
+        // A hidden page gets no more frames, so the queue would hold its "hidden" until the player
+        // came back: the game pauses (and saves) the moment the page goes to the background or away.
+        SDL_AddEventWatch(
+            [](void* self, SDL_Event* ev) {
+                const bool hidden = ev->type == SDL_WINDOWEVENT && ev->window.event == SDL_WINDOWEVENT_HIDDEN;
+                if (hidden || ev->type == SDL_APP_TERMINATING) static_cast<Runner*>(self)->setPaused(true);
+                return 0;
+            },
+            this);
+#endif
         Screen::setSize(device_->drawableWidth(), device_->drawableHeight());
         float ddpi = 0;
         if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0) Screen::setDpi(ddpi);
@@ -353,6 +364,10 @@ class Runner {
                     setPaused(true);
                 else if (ev.window.event == SDL_WINDOWEVENT_RESTORED)
                     setPaused(false);
+#ifdef __EMSCRIPTEN__
+                else if (ev.window.event == SDL_WINDOWEVENT_SHOWN)
+                    setPaused(false);  // the page is in front again
+#endif
                 else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     Input::reset();
                     // On a desktop, another window in front is what going to the background is on a

@@ -214,9 +214,66 @@ def main():
         with open(a.screenshot, "wb") as f:
             f.write(base64.b64decode(shot["data"]))
         print(f"test-web: screenshot {a.screenshot}")
+        failures = []
         if not after["planet.population"] < before:
-            raise SystemExit("test-web: FAILED: the population did not fall")
-        ok = True
+            failures.append("the population did not fall")
+        if report.get("graphics.level") != 0:
+            failures.append(f"a phone's browser starts at quality {report.get('graphics.level')}, not 0")
+
+        # Two fingers drawn together in empty space (off the planet, off the HUD) zoom out.
+        d0 = b.evaluate("window.worldbreaker.report()['camera.distance']")
+        f0, f1 = (40.0, 680.0), (370.0, 800.0)
+        g0, g1 = (150.0, 720.0), (260.0, 760.0)
+        b.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [
+            {"x": f0[0], "y": f0[1], "id": 1}, {"x": f1[0], "y": f1[1], "id": 2}]})
+        wait_frames(2)
+        for i in range(1, 21):
+            t = i / 20
+            p0 = (f0[0] + (g0[0] - f0[0]) * t, f0[1] + (g0[1] - f0[1]) * t)
+            p1 = (f1[0] + (g1[0] - f1[0]) * t, f1[1] + (g1[1] - f1[1]) * t)
+            b.send("Input.dispatchTouchEvent", {"type": "touchMove", "touchPoints": [
+                {"x": p0[0], "y": p0[1], "id": 1}, {"x": p1[0], "y": p1[1], "id": 2}]})
+            wait_frames(1)
+        b.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        wait_frames(30)
+        d1 = b.evaluate("window.worldbreaker.report()['camera.distance']")
+        print(f"test-web: pinch: camera distance {d0:.1f} -> {d1:.1f}")
+        if not d1 > d0:
+            failures.append("the pinch did not zoom out")
+
+        # The settings live in IndexedDB: after a reload the lifetime count of shots is still there.
+        # The page goes to the background first, as when the player switches to another app: the game
+        # pauses and saves then and there.
+        fired = b.evaluate("window.worldbreaker.report()['stats.weaponsFired']") or 0
+        synced = b.evaluate("window.worldbreaker.persisted()")
+        b.evaluate("""(() => {
+            Object.defineProperty(document, 'hidden', {value: true, configurable: true});
+            Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
+            document.dispatchEvent(new Event('visibilitychange'));
+            return true; })()""")
+        t0 = time.time()
+        while b.evaluate("window.worldbreaker.persisted()") <= synced and time.time() - t0 < 15:
+            time.sleep(0.2)
+        time.sleep(0.5)  # a sync asked for during the last one
+        b.send("Page.reload", {"ignoreCache": False})
+        time.sleep(1.0)
+        t0 = time.time()
+        again = None
+        while time.time() - t0 < a.timeout:
+            try:
+                if b.evaluate("!!(window.worldbreaker && window.worldbreaker.ready())"):
+                    again = json.loads(b.evaluate("JSON.stringify(window.worldbreaker.report())"))
+                    break
+            except RuntimeError:
+                pass
+            time.sleep(0.5)
+        kept = again.get("stats.weaponsFired") if again else None
+        print(f"test-web: after a reload: {kept} weapon(s) fired in all (before: {fired})")
+        if not again or fired < 1 or kept != fired:
+            failures.append("the lifetime statistics did not survive a reload (IndexedDB)")
+        for f in failures:
+            print(f"test-web: FAILED: {f}", file=sys.stderr)
+        ok = not failures
     finally:
         b.close()
         server.shutdown()
