@@ -271,6 +271,19 @@ def main():
         print(f"test-web: after a reload: {kept} weapon(s) fired in all (before: {fired})")
         if not again or fired < 1 or kept != fired:
             failures.append("the lifetime statistics did not survive a reload (IndexedDB)")
+        # The game's log (its standard error) reaches the page's console as warnings; shown here.
+        problems = []
+        for e in b.events:
+            if e.get("method") == "Runtime.consoleAPICalled":
+                text = " ".join(str(x.get("value", "")) for x in e["params"].get("args", []))
+                if e["params"].get("type") in ("error", "warning") or "[error]" in text.lower():
+                    problems.append(text)
+            elif e.get("method") == "Runtime.exceptionThrown":
+                problems.append(e["params"]["exceptionDetails"].get("exception", {}).get("description", "exception"))
+        if problems:
+            print(f"test-web: the game's log in the page ({len(problems)} line(s)):")
+            for text in problems[:40]:
+                print("  " + text[:300])
         for f in failures:
             print(f"test-web: FAILED: {f}", file=sys.stderr)
         ok = not failures
