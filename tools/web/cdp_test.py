@@ -117,6 +117,7 @@ def main():
     ap.add_argument("--screenshot", required=True)
     ap.add_argument("--width", type=int, default=412)
     ap.add_argument("--height", type=int, default=915)
+    ap.add_argument("--scale", type=float, default=1, help="device pixels per CSS pixel")
     ap.add_argument("--timeout", type=float, default=240)
     ap.add_argument("--chromium", default=shutil.which("chromium") or "chromium")
     a = ap.parse_args()
@@ -136,7 +137,7 @@ def main():
         b.send("Page.enable")
         # A phone held upright, with a touch screen.
         b.send("Emulation.setDeviceMetricsOverride",
-               {"width": a.width, "height": a.height, "deviceScaleFactor": 1, "mobile": True})
+               {"width": a.width, "height": a.height, "deviceScaleFactor": a.scale, "mobile": True})
         b.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
         b.send("Page.navigate", {"url": url})
 
