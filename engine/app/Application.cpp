@@ -623,7 +623,8 @@ int runApplication(int argc, const char* const* argv, const GameDescription& gam
 extern "C" EMSCRIPTEN_KEEPALIVE char* wb_web_report() {
     nlohmann::json r = wb::Probes::readAll();
     r["frames"] = wb::g_browserRunner ? wb::g_browserRunner->frame() : 0;
-    const std::string text = r.dump();
+    // A probe's text that is not UTF-8 is shown with replacement characters rather than thrown over.
+    const std::string text = r.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     char* out = static_cast<char*>(std::malloc(text.size() + 1));
     if (out) std::memcpy(out, text.c_str(), text.size() + 1);
     return out;
