@@ -192,6 +192,9 @@ def main():
             touch("touchEnd", x, y)
             wait_frames(3)
 
+        f0, t0 = frames(), time.time()
+        time.sleep(3)
+        print(f"test-web: {(frames() - f0) / (time.time() - t0):.1f} frames a second in this browser")
         before = report["planet.population"]
         # The laser: open the beams and take it in hand, through the HUD's own buttons.
         if report.get("weapon.selected") != "Laser":
