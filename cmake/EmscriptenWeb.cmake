@@ -67,8 +67,13 @@ set(WB_ASSETS_DIR "/assets")
 # wb_web_executable(TARGET): the link options that turn the game into worldbreaker.html/.js/.wasm/.data.
 function(wb_web_executable target)
   set_target_properties(${target} PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY "${WB_WEB_OUT}")
-  # Fonts for the scripts the interface shows; the CJK collection (19 MB) stays out of the download.
+  # Fonts for the scripts the interface shows, where the engine looks for them on Debian. The CJK
+  # collection (19 MB) comes cut down to the tables' characters (tools/web/cjk_subset.py).
   set(fonts "")
+  if(WB_WEB_CJK_FONT AND EXISTS "${WB_WEB_CJK_FONT}")
+    list(APPEND fonts "SHELL:--preload-file ${WB_WEB_CJK_FONT}@/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${WB_WEB_CJK_FONT}")
+  endif()
   foreach(f NotoSans-Regular NotoSansArabic-Regular NotoSansHebrew-Regular NotoSansThai-Regular
             NotoSansDevanagari-Regular)
     set(path "/usr/share/fonts/truetype/noto/${f}.ttf")

@@ -117,6 +117,7 @@ def main():
     ap.add_argument("--screenshot", required=True)
     ap.add_argument("--width", type=int, default=412)
     ap.add_argument("--height", type=int, default=915)
+    ap.add_argument("--text-screenshot", default="", help="also a screenshot of the Japanese table's scene")
     ap.add_argument("--scale", type=float, default=1, help="device pixels per CSS pixel")
     ap.add_argument("--timeout", type=float, default=240)
     ap.add_argument("--chromium", default=shutil.which("chromium") or "chromium")
@@ -288,6 +289,22 @@ def main():
             print(f"test-web: the game's log in the page ({len(problems)} line(s)):")
             for text in problems[:40]:
                 print("  " + text[:300])
+        # The Japanese table through the packed, cut-down CJK font.
+        if a.text_screenshot:
+            b.send("Page.navigate", {"url": url + "?scene=l10n-japanese"})
+            time.sleep(1.0)
+            t0 = time.time()
+            while time.time() - t0 < a.timeout:
+                try:
+                    if b.evaluate("!!(window.worldbreaker && window.worldbreaker.report().frames > 10)"):
+                        break
+                except RuntimeError:
+                    pass
+                time.sleep(0.5)
+            shot = b.send("Page.captureScreenshot", {"format": "png"})
+            with open(a.text_screenshot, "wb") as f:
+                f.write(base64.b64decode(shot["data"]))
+            print(f"test-web: the Japanese table: {a.text_screenshot}")
         for f in failures:
             print(f"test-web: FAILED: {f}", file=sys.stderr)
         ok = not failures
