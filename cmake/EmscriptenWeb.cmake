@@ -67,6 +67,11 @@ set(WB_ASSETS_DIR "/assets")
 # wb_web_executable(TARGET): the link options that turn the game into worldbreaker.html/.js/.wasm/.data.
 function(wb_web_executable target)
   set_target_properties(${target} PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY "${WB_WEB_OUT}")
+  # The assets as scripts/web stages them (the sounds in Ogg Vorbis), else the tree's own.
+  set(assets "${CMAKE_SOURCE_DIR}/assets")
+  if(WB_WEB_ASSETS AND IS_DIRECTORY "${WB_WEB_ASSETS}")
+    set(assets "${WB_WEB_ASSETS}")
+  endif()
   # Fonts for the scripts the interface shows, where the engine looks for them on Debian. The CJK
   # collection (19 MB) comes cut down to the tables' characters (tools/web/cjk_subset.py).
   set(fonts "")
@@ -82,7 +87,7 @@ function(wb_web_executable target)
     endif()
   endforeach()
   target_link_options(${target} PRIVATE
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${assets}@/assets"
     ${fonts}
     "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/tools/web/shell.html"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/tools/web/pre.js"
