@@ -262,6 +262,46 @@ TEST(BodySensorTest, TheArrowSitsWhereTheLineToTheBodyMeetsTheInsetEdge) {
     EXPECT_FALSE(BodySensor::OnScreen({1.01f, 0.5f, 10.0f}));
 }
 
+TEST(BodySensorTest, ALabelThatWouldCoverAnotherStacksClearOfItAndStaysOnScreen) {
+    // Labels 100 × 30 hanging above their bodies (pivot below the box), on an 800 × 600 canvas; a
+    // planet's label already sits with its box at (350, 327)-(450, 357).
+    const glm::vec2 size(100, 30), pivot(0.5f, -0.9f);
+    const wb::Rect screen{0, 0, 800, 600};
+    const std::vector<wb::Rect> planet = {{350, 327, 100, 30}};
+    struct Case {
+        const char* what;
+        glm::vec2 want;
+        std::vector<wb::Rect> taken;
+        wb::Rect at;
+    };
+    const Case cases[] = {
+        {"free: where it wants", {600, 300}, planet, {550, 327, 100, 30}},
+        {"a moon beside its planet: one row up", {420, 300}, planet, {370, 361, 100, 30}},
+        {"that row taken too: one row down",
+         {420, 300},
+         {{350, 327, 100, 30}, {350, 361, 100, 30}},
+         {370, 293, 100, 30}},
+        {"at the top edge: pushed down inside", {400, 590}, {}, {350, 570, 100, 30}},
+        {"at the top edge over a label: stacked below",
+         {400, 590},
+         {{350, 570, 100, 30}},
+         {350, 536, 100, 30}},
+        {"off the left edge: pulled in", {-30, 100}, {}, {0, 127, 100, 30}},
+    };
+    for (const Case& c : cases) {
+        wb::Rect at;
+        const glm::vec2 p = BodySensor::LabelSlot(c.want, size, pivot, c.taken, screen, &at);
+        EXPECT_NEAR(at.x, c.at.x, 0.01f) << c.what;
+        EXPECT_NEAR(at.y, c.at.y, 0.01f) << c.what;
+        EXPECT_NEAR(p.x, at.x + 50.0f, 0.01f) << c.what;  // the pivot, where the label is placed
+        EXPECT_NEAR(p.y, at.y - 27.0f, 0.01f) << c.what;
+        for (const wb::Rect& t : c.taken)
+            EXPECT_FALSE(at.x < t.x + t.width && t.x < at.x + at.width && at.y < t.y + t.height &&
+                         t.y < at.y + at.height)
+                << c.what;
+    }
+}
+
 TEST(ParticleBeltTest, EachGrainThatStrikesABodyCarvesACraterOfOneOverItsScale) {
     SolarWorld w;
     CraterLog* log = nullptr;
