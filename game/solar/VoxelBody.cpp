@@ -111,9 +111,10 @@ void VoxelBody::HullPoints(const std::vector<glm::vec3>& vertices, std::vector<g
         const glm::vec3& v = vertices[i];
         const float d2 = v.x * v.x + v.y * v.y + v.z * v.z;
         const float t = kTilt2 * d2;
-        const int sx = v.x * v.x > t ? (v.x > 0.0f ? 2 : 0) : 1;
-        const int sy = v.y * v.y > t ? (v.y > 0.0f ? 2 : 0) : 1;
-        const int sz = v.z * v.z > t ? (v.z > 0.0f ? 2 : 0) : 1;
+        // 1 + (off the plane) × (sign), without branches: the signs of a ball's vertices follow no pattern.
+        const int sx = 1 + static_cast<int>(v.x * v.x > t) * (2 * static_cast<int>(v.x > 0.0f) - 1);
+        const int sy = 1 + static_cast<int>(v.y * v.y > t) * (2 * static_cast<int>(v.y > 0.0f) - 1);
+        const int sz = 1 + static_cast<int>(v.z * v.z > t) * (2 * static_cast<int>(v.z > 0.0f) - 1);
         const int k = sx * 9 + sy * 3 + sz;
         if (d2 > best[k]) {
             best[k] = d2;

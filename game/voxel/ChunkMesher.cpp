@@ -283,11 +283,12 @@ void ChunkMesher<N>::March(const float* density, const std::uint8_t* alive, cons
                 std::uint16_t* const basesOut = refBases + refCount;
 #if defined(__SSE2__)
                 const __m128i weldBase = _mm_set1_epi32(3 * base);
-                for (int k = 0; k < 16; k += 4)
-                    _mm_storeu_si128(
-                        reinterpret_cast<__m128i*>(slotsOut + k),
-                        _mm_add_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(&row.slot[k])),
-                                      weldBase));
+                const __m128i* const slotsIn = reinterpret_cast<const __m128i*>(row.slot.data());
+                __m128i* const slotsTo = reinterpret_cast<__m128i*>(slotsOut);
+                _mm_storeu_si128(slotsTo, _mm_add_epi32(_mm_load_si128(slotsIn), weldBase));
+                _mm_storeu_si128(slotsTo + 1, _mm_add_epi32(_mm_load_si128(slotsIn + 1), weldBase));
+                _mm_storeu_si128(slotsTo + 2, _mm_add_epi32(_mm_load_si128(slotsIn + 2), weldBase));
+                _mm_storeu_si128(slotsTo + 3, _mm_add_epi32(_mm_load_si128(slotsIn + 3), weldBase));
                 const __m128i cubeBase = _mm_set1_epi16(static_cast<short>(base));
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(basesOut), cubeBase);
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(basesOut + 8), cubeBase);
