@@ -12,6 +12,8 @@
 #include "engine/core/Transform.h"
 #include "engine/effects/TrailRenderer.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/solar/Body.h"
@@ -170,7 +172,15 @@ void BodySensor::lateUpdate() {
     if (wb::GameObject* label = _bodyIcon.get()) {
         label->setActive(shown);
         if (shown) {
-            PlaceLabel(*label, glm::vec2(screenPos));
+            // Over the body's disc as drawn, not its centre: a big body (the star) would hide its name.
+            float lift = 0.0f;
+            if (const auto* look = gameObject().getComponent<wb::MeshRenderer>(); look && look->mesh()) {
+                const glm::vec3 centre = body ? body->Position() : transform().position();
+                const float radius = look->mesh()->bounds().extents.y * transform().lossyScale().y;
+                const glm::vec3 top = cam->worldToScreenPoint(centre + cam->transform().up() * radius);
+                if (top.z > 0.0f && std::isfinite(top.y)) lift = std::max(0.0f, raw.y - top.y);
+            }
+            PlaceLabel(*label, glm::vec2(screenPos) + glm::vec2(0.0f, lift));
         } else {
             forget(this);
             Place(label, glm::vec2(screenPos));
