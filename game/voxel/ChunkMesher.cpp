@@ -67,7 +67,6 @@ std::uint64_t spreadRow(std::uint32_t bits) {
 // found with one load each.
 struct ConfigurationSlots {
     alignas(16) std::array<std::int32_t, 16> slot;  // the sixteenth is padding, never read as an edge
-    std::array<std::uint8_t, 15> edge;
     int count;
 };
 
@@ -79,7 +78,6 @@ const std::array<ConfigurationSlots, 256>& configurationSlots() {
             const LookupTables::Row& row = LookupTables::TriangleTable[static_cast<std::size_t>(c)];
             t[c].count = row.size();
             for (int k = 0; k < row.size(); ++k) {
-                t[c].edge[k] = static_cast<std::uint8_t>(row[k]);
                 t[c].slot[k] = kCubeEdges<N>[static_cast<std::size_t>(row[k])].slot;
             }
         }
@@ -240,7 +238,7 @@ void ChunkMesher<N>::March(const float* density, const std::uint8_t* alive, cons
     const std::array<ConfigurationSlots, 256>& slotTable = configurationSlots<N>();
 
     // First the walk: every mixed, live cube's triangle-table row, as the lattice edges it names, into one
-    // flat list (fifteen entries written for every cube, the list advanced by the row's length, so the
+    // flat list (sixteen entries written for every cube, the list advanced by the row's length, so the
     // rows' lengths cost no branch); then the list in that order, three edges a triangle.
     std::uint32_t* const refSlots = refSlots_.data();
     std::uint16_t* const refBases = refBases_.data();
