@@ -495,8 +495,10 @@ void buildControls(wb::Scene& scene, MenuControl& control, wb::GameObject& grid,
             const Orvane::Language lang = Orvane::kLanguages[static_cast<std::size_t>(i)];
             const std::string langName(Orvane::languageName(lang));
             wb::Button& b = kit.buttonBase(langName, *w.body, {cell, B}, "language." + langName);
+            // Each language by its own name, the same in every table, so the fonts packed for the
+            // tables carry it.
             wb::Text& t = kit.text("Name", b.gameObject(), {cell - 16, B}, kTitleSize, game::ui::kTextColour,
-                                   "", kOwnNames[i]);
+                                   game::ui::KeyFor("LANGUAGE_NAME_", langName), kOwnNames[i]);
             t.language = std::string(Orvane::languageTag(lang));
             b.gameObject().addComponent<Orvane::UIButtonLocalisation>().selectedLanguage = lang;
             // The choice is kept at once: the next scene's controller, and a run cut short, start from it.
