@@ -126,7 +126,9 @@ TEST(LocalisationTables, EveryLanguageHasTheEnglishKeysAndRealTexts) {
             found.insert(key);
             ASSERT_TRUE(value.is_string()) << key;
             EXPECT_FALSE(value.get<std::string>().empty()) << key;
-            if (english.contains(key) && english[key] == value) ++sameAsEnglish;
+            // A language's own name on the language buttons is the same in every table.
+            const bool ownName = key.rfind("LANGUAGE_NAME_", 0) == 0;
+            if (!ownName && english.contains(key) && english[key] == value) ++sameAsEnglish;
         }
         EXPECT_EQ(found, keys);
         // Proper names (planets, UFO, Laser) may stay as they are; a copied table would not.
