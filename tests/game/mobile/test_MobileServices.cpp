@@ -18,6 +18,7 @@
 #include "game/mobile/RatingController.h"
 #include "game/mobile/ReviewPrompt.h"
 #include "game/planet/PlanetController.h"
+#include "game/ui/LocalisationController.h"
 
 namespace {
 
@@ -150,6 +151,23 @@ TEST_F(MobileServicesTest, PausingAndResumingTwiceLeavesOneReminderDueThirtyDays
     EXPECT_EQ(pending[0].notification.title, objects_.notifications->notificationTitle);
     EXPECT_EQ(pending[0].notification.fireTime, g_now + 30 * kDay);
     EXPECT_EQ(wb::Probes::read("services.reminderDue"), g_now + 30 * kDay);
+}
+
+TEST_F(MobileServicesTest, TheReminderAndItsChannelSpeakThePlayersLanguage) {
+    wb::Prefs::setString(Orvane::LocalisationController::kUserLocaleKey, "German");
+    wb::SceneManager::registerScene("mobile", [this](wb::Scene& s) {
+        s.createObject("Localisation").addComponent<Orvane::LocalisationController>();
+        objects_ = MobileServices::AddToScene(s);
+    });
+    ASSERT_TRUE(wb::SceneManager::loadSceneNow("mobile"));
+    wb::SceneManager::tick(1.0f / 60);
+    wb::SceneManager::applicationPause(true);
+    auto& n = wb::PlatformServices::notifications();
+    ASSERT_EQ(n.pending().size(), 1u);
+    EXPECT_EQ(n.pending()[0].notification.title, "Die Planeten sind nachgewachsen");
+    EXPECT_EQ(n.pending()[0].notification.text, "Komm zurück und zerstöre noch ein paar.");
+    ASSERT_EQ(n.channels().size(), 1u);
+    EXPECT_EQ(n.channels()[0].name, "Erinnerungen");
 }
 
 TEST_F(MobileServicesTest, TheDesktopKeepsTheScheduleInTheSettingsAndShowsADueReminderOnce) {
