@@ -6,6 +6,7 @@
 
 #include "engine/app/Probes.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DesktopServices.h"
@@ -223,6 +224,39 @@ TEST_F(MobileServicesTest, TheDesktopAsksInTheGameOnceAndOpensTheStorePageFromTh
     EXPECT_FALSE(objects_.prompt->Showing());
     EXPECT_EQ(opened.size(), 1u);
     EXPECT_EQ(wb::Prefs::getInt("ReviewLeft"), 1);
+}
+
+TEST_F(MobileServicesTest, AnUnusableStorePageSettingIsRefusedBeforeThePlayerIsAsked) {
+    auto owned = std::make_unique<wb::DesktopReviewService>();
+    wb::DesktopReviewService* desktop = owned.get();
+    std::vector<std::string> opened;
+    desktop->openUrl = [&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    };
+    wb::PlatformServices::setReview(std::move(owned));
+    load();
+    for (const char* bad :
+         {"", "store.example.org", "file:///usr/bin/xterm", "https://x.example/\"; reboot"}) {
+        SCOPED_TRACE(bad);
+        wb::Prefs::setString(wb::DesktopReviewService::kStoreUrlKey, bad);
+        wb::LogCapture log;
+        reset();
+        reset();
+        EXPECT_FALSE(objects_.prompt->Showing()) << "nobody is asked for a page that cannot open";
+        ASSERT_FALSE(log.lines().empty());
+        EXPECT_NE(log.lines().front().text.find("the StoreUrl setting is unusable"), std::string::npos)
+            << log.lines().front().text;
+        EXPECT_EQ(wb::Prefs::getInt("ReviewLeft"), 0);
+        EXPECT_EQ(wb::Prefs::getInt(wb::DesktopReviewService::kAskedKey), 0) << "the one question is kept";
+    }
+    EXPECT_TRUE(opened.empty());
+    // Mended: the next reset asks, and agreeing opens it.
+    wb::Prefs::setString(wb::DesktopReviewService::kStoreUrlKey, "https://store.example.org/wb");
+    reset();
+    ASSERT_TRUE(objects_.prompt->Showing());
+    objects_.prompt->yesButton->onClick.invoke();
+    EXPECT_EQ(opened, std::vector<std::string>{"https://store.example.org/wb"});
 }
 
 TEST_F(MobileServicesTest, DecliningTheDesktopQuestionOpensNothingAndAFailedOpenIsNoReview) {
