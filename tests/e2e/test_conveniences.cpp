@@ -58,7 +58,7 @@ class DesktopTest : public ConveniencesTest {
         wb::Prefs::close();
     }
     // Runs the helper's steps beside the game; bus wraps the whole in a session bus of its own with
-    // the fake notification service on it.
+    // the fake notification service on it; without it the game finds no bus at all.
     wbtest::RunResult play(const std::string& steps, bool bus = false) {
         std::string script = "set -u\n";
         if (bus) {
@@ -70,7 +70,7 @@ class DesktopTest : public ConveniencesTest {
                   steps + " & \"" + WB_EXE + "\" --data-dir \"" + dir + "/data\" --report \"" + dir +
                   "/report.json\"; rc=$?; wait; exit $rc'\n";
         std::ofstream(dir + "/play.sh") << script;
-        return run(std::string(bus ? "dbus-run-session -- " : "env -u DBUS_SESSION_BUS_ADDRESS ") +
+        return run(std::string(bus ? "dbus-run-session -- " : "env DBUS_SESSION_BUS_ADDRESS=disabled: ") +
                    "timeout 120 bash '" + dir + "/play.sh'");
     }
     nlohmann::json report() { return nlohmann::json::parse(wbtest::readFile(dir + "/report.json")); }
