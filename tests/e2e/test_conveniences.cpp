@@ -46,8 +46,8 @@ class DesktopTest : public ConveniencesTest {
         ConveniencesTest::SetUp();
         if (std::string(WB_X11_HELPER).empty())
             GTEST_SKIP() << "the X11 helper is not built (libx11-dev, which libsdl2-dev brings)";
-        if (run("command -v xvfb-run").exitCode != 0)
-            GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
+        if (run("command -v Xvfb").exitCode != 0)
+            GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
     }
     // Opens the data folder's settings, lets edit change them, saves and closes them again.
     void settings(const std::function<void()>& edit) {
@@ -60,18 +60,32 @@ class DesktopTest : public ConveniencesTest {
     // Runs the helper's steps beside the game; bus wraps the whole in a session bus of its own with
     // the fake notification service on it; without it the game finds no bus at all.
     wbtest::RunResult play(const std::string& steps, bool bus = false) {
-        std::string script = "set -u\n";
+        const std::string d = "'" + dir + "'";
+        // Xvfb picks a free display itself and tells us which (-displayfd), so tests running side by
+        // side never race for one.
+        std::string script =
+            "set -u\n"
+            "Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x800x24 3> " +
+            d + "/display 2> " + d +
+            "/xvfb.log & xvfb=$!\n"
+            "for i in $(seq 200); do [ -s " +
+            d +
+            "/display ] && break; sleep 0.05; done\n"
+            "export DISPLAY=:$(cat " +
+            d + "/display)\n";
         if (bus) {
-            script += "\"" WB_NOTIFY_HELPER "\" '" + dir + "/popups' '" + dir + "/ready' &\n";
-            script += "for i in $(seq 100); do [ -e '" + dir + "/ready' ] && break; sleep 0.1; done\n";
+            script += "\"" WB_NOTIFY_HELPER "\" " + d + "/popups " + d + "/ready & bus=$!\n";
+            script += "for i in $(seq 100); do [ -e " + d + "/ready ] && break; sleep 0.1; done\n";
         }
-        script += "env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x800x24' sh -c '\"" WB_X11_HELPER
-                  "\" " +
-                  steps + " & \"" + WB_EXE + "\" --data-dir \"" + dir + "/data\" --report \"" + dir +
-                  "/report.json\"; rc=$?; wait; exit $rc'\n";
+        script += "\"" WB_X11_HELPER "\" " + steps + " & helper=$!\n";
+        script += "env -u SDL_VIDEODRIVER \"" WB_EXE "\" --data-dir " + d + "/data --report " + d +
+                  "/report.json; rc=$?\n";
+        script += "wait $helper || rc=1\n";
+        if (bus) script += "kill $bus\n";
+        script += "kill $xvfb; wait $xvfb\nexit $rc\n";
         std::ofstream(dir + "/play.sh") << script;
         return run(std::string(bus ? "dbus-run-session -- " : "env DBUS_SESSION_BUS_ADDRESS=disabled: ") +
-                   "timeout 120 bash '" + dir + "/play.sh'");
+                   "timeout 120 bash " + d + "/play.sh");
     }
     nlohmann::json report() { return nlohmann::json::parse(wbtest::readFile(dir + "/report.json")); }
     static std::int64_t stamp(const std::string& output, const std::string& step, int nth) {
