@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <regex>
 
 #include "engine/platform/Prefs.h"
 #include "tests/support/Run.h"
@@ -62,10 +62,11 @@ class DesktopTest : public ConveniencesTest {
     wbtest::RunResult play(const std::string& steps, bool bus = false) {
         const std::string d = "'" + dir + "'";
         // Xvfb picks a free display itself and tells us which (-displayfd), so tests running side by
-        // side never race for one.
+        // side never race for one; -noreset keeps it up when SDL's first probe of the display closes
+        // the only connection, which would otherwise reset the server under the helper.
         std::string script =
             "set -u\n"
-            "Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x800x24 3> " +
+            "Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x800x24 3> " +
             d + "/display 2> " + d +
             "/xvfb.log & xvfb=$!\n"
             "for i in $(seq 200); do [ -s " +
@@ -77,10 +78,15 @@ class DesktopTest : public ConveniencesTest {
             script += "\"" WB_NOTIFY_HELPER "\" " + d + "/popups " + d + "/ready & bus=$!\n";
             script += "for i in $(seq 100); do [ -e " + d + "/ready ] && break; sleep 0.1; done\n";
         }
+        // The helper first (it watches the root window before the game maps its own); when it fails,
+        // nobody would close the game, so it is stopped.
         script += "\"" WB_X11_HELPER "\" " + steps + " & helper=$!\n";
         script += "env -u SDL_VIDEODRIVER \"" WB_EXE "\" --data-dir " + d + "/data --report " + d +
-                  "/report.json; rc=$?\n";
-        script += "wait $helper || rc=1\n";
+                  "/report.json & game=$!\n";
+        script +=
+            "if wait $helper; then wait $game; rc=$?; else kill $game; wait $game; rc=1; echo \"(display "
+            "$DISPLAY)\"; cat " +
+            d + "/xvfb.log; fi\n";
         if (bus) script += "kill $bus\n";
         script += "kill $xvfb; wait $xvfb\nexit $rc\n";
         std::ofstream(dir + "/play.sh") << script;
@@ -88,12 +94,12 @@ class DesktopTest : public ConveniencesTest {
                    "timeout 120 bash " + d + "/play.sh");
     }
     nlohmann::json report() { return nlohmann::json::parse(wbtest::readFile(dir + "/report.json")); }
+    // The seconds the helper printed for its nth step of that name ("steal at 1798189677"), or -1.
     static std::int64_t stamp(const std::string& output, const std::string& step, int nth) {
-        std::regex re(step + " at ([0-9]+)");
-        int n = 0;
-        for (auto it = std::sregex_iterator(output.begin(), output.end(), re); it != std::sregex_iterator();
-             ++it)
-            if (n++ == nth) return std::stoll((*it)[1]);
+        const std::string marker = step + " at ";
+        std::size_t at = 0;
+        for (int n = 0; (at = output.find(marker, at)) != std::string::npos; ++n, at += marker.size())
+            if (n == nth) return std::atoll(output.c_str() + at + marker.size());
         return -1;
     }
 };
@@ -127,7 +133,7 @@ TEST_F(DesktopTest, TheWindowComesBackWithTheSizePositionAndFullscreenThePlayerL
         wb::Prefs::setInt("WindowY", 90);
     });
     // The player finds the window where it was, then drags it elsewhere and makes it bigger.
-    auto r = play("wait sleep 600 fullscreen geometry move 60 40 900 560 sleep 800 close");
+    auto r = play("wait drawn fullscreen geometry move 60 40 900 560 sleep 800 close");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("fullscreen not asked"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("geometry 800x500+120+90"), std::string::npos) << r.output;
@@ -141,7 +147,7 @@ TEST_F(DesktopTest, TheWindowComesBackWithTheSizePositionAndFullscreenThePlayerL
     });
     // Left fullscreen: it comes back fullscreen (the helper does what a window manager does with the
     // request) and still knows its windowed size for later.
-    r = play("wait sleep 800 fullscreen sleep 500 geometry close");
+    r = play("wait drawn fullscreen sleep 500 geometry close");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("fullscreen asked"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("geometry 1280x800+0+0"), std::string::npos) << r.output;
@@ -154,13 +160,13 @@ TEST_F(DesktopTest, TheWindowComesBackWithTheSizePositionAndFullscreenThePlayerL
 
 TEST_F(DesktopTest, LosingTheFocusPausesTheGameAndGettingItBackResumesIt) {
     // Focus that never leaves: no pause, so the reminder the scene cancelled at start stays unset.
-    auto r = play("wait focus sleep 800 close");
+    auto r = play("wait drawn focus sleep 800 close");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(report()["services.reminderDue"].is_null()) << r.output;
 
     // Another program in front for two and a half seconds, then back: the pause and the resume both
     // reach the scene, the resume last, so the reminder is due 30 days after the focus came back.
-    r = play("wait focus sleep 800 steal sleep 2500 focus sleep 800 close");
+    r = play("wait drawn focus sleep 800 steal sleep 2500 focus sleep 800 close");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::int64_t stolen = stamp(r.output, "steal", 0), back = stamp(r.output, "focus", 1);
     ASSERT_GT(stolen, 0) << r.output;
@@ -197,7 +203,7 @@ TEST_F(DesktopTest, AReminderDueWhileTheGameWasClosedPopsUpThroughTheDesktopOnce
         });
     };
     seed();
-    auto r = play("wait sleep 800 close", true);
+    auto r = play("wait drawn close", true);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(wbtest::readFile(dir + "/popups"),
               "Worldbreaker\tDie Planeten sind nachgewachsen\tKomm zurück und zerstöre noch ein "
@@ -208,7 +214,7 @@ TEST_F(DesktopTest, AReminderDueWhileTheGameWasClosedPopsUpThroughTheDesktopOnce
 
     // No notification service on the desktop: the game says so and plays on.
     seed();
-    r = play("wait sleep 800 close");
+    r = play("wait drawn close");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("the desktop cannot show the reminder \"Die Planeten sind nachgewachsen\""),
               std::string::npos)

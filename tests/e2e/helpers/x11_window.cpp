@@ -3,6 +3,8 @@
 // and closes it the way a title bar's close button does.
 //   wb_x11_window STEP...
 //     wait            waits (30 s at most) for a shown top-level window titled "Worldbreaker..."
+//     drawn           waits (60 s at most) until the window shows a picture: the game is past
+//                     loading and handles its events every frame
 //     focus           gives the game window the keyboard focus
 //     steal           shows a window of our own and gives it the focus (another program in front)
 //     sleep MS        waits MS milliseconds
@@ -82,6 +84,27 @@ void printStamp(const char* step) {
     std::fflush(stdout);
 }
 
+// The game's first frames show something other than black.
+bool hasPicture() {
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(g_display, g_game, &a) || a.map_state != IsViewable) return false;
+    XImage* image = XGetImage(g_display, g_game, 0, 0, static_cast<unsigned>(a.width),
+                              static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+    if (!image) return false;
+    bool lit = false;
+    for (int y = 0; y < a.height && !lit; y += 4)
+        for (int x = 0; x < a.width && !lit; x += 4)
+            lit = (XGetPixel(image, x, y) & 0xffffff) != 0;
+    XDestroyImage(image);
+    return lit;
+}
+
+// Windows come and go while the game starts (SDL's probes); a request about one that just went is
+// not a failure.
+int ignoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
 [[noreturn]] void fail(const std::string& why) {
     std::fprintf(stderr, "wb_x11_window: %s\n", why.c_str());
     std::exit(1);
@@ -90,8 +113,11 @@ void printStamp(const char* step) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    g_display = XOpenDisplay(nullptr);
-    if (!g_display) fail("cannot open the display");
+    for (int tries = 0; !(g_display = XOpenDisplay(nullptr)); ++tries) {
+        if (tries > 50) fail("cannot open the display");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    XSetErrorHandler(ignoreErrors);
     // At once, before the game has its window: requests to the window manager go to the root.
     XSelectInput(g_display, DefaultRootWindow(g_display), SubstructureNotifyMask);
     XSync(g_display, False);
@@ -104,6 +130,12 @@ int main(int argc, char** argv) {
         if (step == "wait") {
             for (int tries = 0; !(g_game = findGameWindow()); ++tries) {
                 if (tries > 300) fail("no game window appeared");
+                sleepMs(100);
+            }
+        } else if (step == "drawn") {
+            if (!g_game) fail("drawn before wait");
+            for (int tries = 0; !hasPicture(); ++tries) {
+                if (tries > 600) fail("the game window never showed a picture");
                 sleepMs(100);
             }
         } else if (step == "sleep") {
