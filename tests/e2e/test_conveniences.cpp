@@ -69,9 +69,13 @@ class DesktopTest : public ConveniencesTest {
             "Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x800x24 3> " +
             d + "/display 2> " + d +
             "/xvfb.log & xvfb=$!\n"
-            "for i in $(seq 200); do [ -s " +
+            "for i in $(seq 600); do [ -s " +
             d +
             "/display ] && break; sleep 0.05; done\n"
+            "[ -s " +
+            d +
+            "/display ] || { echo 'Xvfb did not start in 30 s'; kill $xvfb; exit 1; }\n"
+            "echo \"Xvfb ready after $i\"\n"
             "export DISPLAY=:$(cat " +
             d + "/display)\n";
         if (bus) {
