@@ -60,42 +60,35 @@ class DesktopTest : public ConveniencesTest {
     // Runs the helper's steps beside the game; bus wraps the whole in a session bus of its own with
     // the fake notification service on it; without it the game finds no bus at all.
     wbtest::RunResult play(const std::string& steps, bool bus = false) {
-        const std::string d = "'" + dir + "'";
         // Xvfb picks a free display itself and tells us which (-displayfd), so tests running side by
         // side never race for one; -noreset keeps it up when SDL's first probe of the display closes
-        // the only connection, which would otherwise reset the server under the helper.
-        std::string script =
-            "set -u\n"
-            "Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x800x24 3> " +
-            d + "/display 2> " + d +
-            "/xvfb.log & xvfb=$!\n"
-            "for i in $(seq 600); do [ -s " +
-            d +
-            "/display ] && break; sleep 0.05; done\n"
-            "[ -s " +
-            d +
-            "/display ] || { echo 'Xvfb did not start in 30 s'; kill $xvfb; exit 1; }\n"
-            "echo \"Xvfb ready after $i\"\n"
-            "export DISPLAY=:$(cat " +
-            d + "/display)\n";
-        if (bus) {
-            script += "\"" WB_NOTIFY_HELPER "\" " + d + "/popups " + d + "/ready & bus=$!\n";
-            script += "for i in $(seq 100); do [ -e " + d + "/ready ] && break; sleep 0.1; done\n";
-        }
-        // The helper first (it watches the root window before the game maps its own); when it fails,
-        // nobody would close the game, so it is stopped.
-        script += "\"" WB_X11_HELPER "\" " + steps + " & helper=$!\n";
-        script += "env -u SDL_VIDEODRIVER \"" WB_EXE "\" --data-dir " + d + "/data --report " + d +
-                  "/report.json & game=$!\n";
-        script +=
-            "if wait $helper; then wait $game; rc=$?; else kill $game; wait $game; rc=1; echo \"(display "
-            "$DISPLAY)\"; cat " +
-            d + "/xvfb.log; fi\n";
-        if (bus) script += "kill $bus\n";
-        script += "kill $xvfb; wait $xvfb\nexit $rc\n";
+        // the only connection, which would otherwise reset the server under the helper. The helper
+        // starts before the game (it watches the root window before the game maps its own); when it
+        // fails nobody would close the game, so the game is stopped.
+        const char* script = R"sh(set -u
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x800x24 3> "$DIR/display" 2> "$DIR/xvfb.log" &
+xvfb=$!
+for i in $(seq 600); do [ -s "$DIR/display" ] && break; sleep 0.05; done
+[ -s "$DIR/display" ] || { echo "Xvfb did not start in 30 s"; kill $xvfb; exit 1; }
+export DISPLAY=":$(cat "$DIR/display")"
+if [ "$BUS" = 1 ]; then
+  "$NOTIFY" "$DIR/popups" "$DIR/ready" & bus=$!
+  for i in $(seq 100); do [ -e "$DIR/ready" ] && break; sleep 0.1; done
+fi
+"$HELPER" $STEPS & helper=$!
+env -u SDL_VIDEODRIVER "$EXE" --data-dir "$DIR/data" --report "$DIR/report.json" & game=$!
+if wait $helper; then wait $game; rc=$?; else kill $game; wait $game; rc=1; cat "$DIR/xvfb.log"; fi
+[ "$BUS" = 1 ] && kill $bus
+kill $xvfb; wait $xvfb
+exit $rc
+)sh";
         std::ofstream(dir + "/play.sh") << script;
+        const std::string vars = "DIR='" + dir + "' BUS=" + (bus ? "1" : "0") +
+                                 " NOTIFY='" WB_NOTIFY_HELPER "' HELPER='" WB_X11_HELPER "' EXE='" WB_EXE
+                                 "' STEPS='" +
+                                 steps + "' ";
         return run(std::string(bus ? "dbus-run-session -- " : "env DBUS_SESSION_BUS_ADDRESS=disabled: ") +
-                   "timeout 120 bash " + d + "/play.sh");
+                   "env " + vars + "timeout 120 bash '" + dir + "/play.sh'");
     }
     nlohmann::json report() { return nlohmann::json::parse(wbtest::readFile(dir + "/report.json")); }
     // The seconds the helper printed for its nth step of that name ("steal at 1798189677"), or -1.
