@@ -12,6 +12,8 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include "engine/platform/Prefs.h"
 #include "tests/support/Run.h"
 
@@ -60,33 +62,44 @@ class DesktopTest : public ConveniencesTest {
     // Runs the helper's steps beside the game; bus wraps the whole in a session bus of its own with
     // the fake notification service on it; without it the game finds no bus at all.
     wbtest::RunResult play(const std::string& steps, bool bus = false) {
-        // Xvfb picks a free display itself and tells us which (-displayfd), so tests running side by
-        // side never race for one; -noreset keeps it up when SDL's first probe of the display closes
-        // the only connection, which would otherwise reset the server under the helper. The helper
-        // starts before the game (it watches the root window before the game maps its own); when it
-        // fails nobody would close the game, so the game is stopped.
+        // Each run starts its own Xvfb on a display number of its own, away from the low numbers
+        // everyone else's servers take (a server shutting down on a shared number can unlink the
+        // socket of the next one), trying the next numbers when one is taken; -displayfd says when it
+        // is ready. -noreset keeps it up when SDL's first probe of the display closes the only
+        // connection, which would otherwise reset the server under the helper. The helper starts
+        // before the game (it watches the root window before the game maps its own); when it fails
+        // nobody would close the game, so the game is stopped.
         const char* script = R"sh(set -u
-Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x800x24 3> "$DIR/display" 2> "$DIR/xvfb.log" &
-xvfb=$!
-for i in $(seq 600); do [ -s "$DIR/display" ] && break; sleep 0.05; done
-[ -s "$DIR/display" ] || { echo "Xvfb did not start in 30 s"; kill $xvfb; exit 1; }
-export DISPLAY=":$(cat "$DIR/display")"
+n=$BASE
+for try in 1 2 3 4 5 6 7 8 9 10; do
+  : > "$DIR/display"
+  Xvfb ":$n" -displayfd 3 -nolisten tcp -noreset -screen 0 1280x800x24 3> "$DIR/display" 2> "$DIR/xvfb.log" &
+  xvfb=$!
+  for i in $(seq 600); do [ -s "$DIR/display" ] && break; kill -0 $xvfb 2> /dev/null || break; sleep 0.05; done
+  [ -s "$DIR/display" ] && break
+  kill $xvfb 2> /dev/null; wait $xvfb 2> /dev/null
+  n=$((n + 1))
+done
+[ -s "$DIR/display" ] || { echo "Xvfb did not start"; cat "$DIR/xvfb.log"; exit 1; }
+export DISPLAY=":$n"
 if [ "$BUS" = 1 ]; then
   "$NOTIFY" "$DIR/popups" "$DIR/ready" & bus=$!
   for i in $(seq 100); do [ -e "$DIR/ready" ] && break; sleep 0.1; done
 fi
 "$HELPER" $STEPS & helper=$!
 env -u SDL_VIDEODRIVER "$EXE" --data-dir "$DIR/data" --report "$DIR/report.json" & game=$!
-if wait $helper; then wait $game; rc=$?; else kill $game; wait $game; rc=1; cat "$DIR/xvfb.log"; fi
+if wait $helper; then wait $game; rc=$?; else kill $game; wait $game; rc=1; echo "(on $DISPLAY)"; cat "$DIR/xvfb.log"; fi
 [ "$BUS" = 1 ] && kill $bus
 kill $xvfb; wait $xvfb
 exit $rc
 )sh";
         std::ofstream(dir + "/play.sh") << script;
-        const std::string vars = "DIR='" + dir + "' BUS=" + (bus ? "1" : "0") +
-                                 " NOTIFY='" WB_NOTIFY_HELPER "' HELPER='" WB_X11_HELPER "' EXE='" WB_EXE
-                                 "' STEPS='" +
-                                 steps + "' ";
+        static int runs = 0;
+        const int base = 1000 + static_cast<int>((getpid() % 2000) * 4 + runs++ % 4);
+        const std::string vars =
+            "DIR='" + dir + "' BASE=" + std::to_string(base) + " BUS=" + (bus ? "1" : "0") +
+            " NOTIFY='" WB_NOTIFY_HELPER "' HELPER='" WB_X11_HELPER "' EXE='" WB_EXE "' STEPS='" + steps +
+            "' ";
         return run(std::string(bus ? "dbus-run-session -- " : "env DBUS_SESSION_BUS_ADDRESS=disabled: ") +
                    "env " + vars + "timeout 120 bash '" + dir + "/play.sh'");
     }
