@@ -4,6 +4,9 @@
 #include <fmt/format.h>
 
 #include <cctype>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/core/Log.h"
 
@@ -38,7 +41,26 @@ std::string printable(const std::string& text) {
     return out;
 }
 
+#ifdef __EMSCRIPTEN__
+// A coarse main pointer (a finger) or a phone's user agent.
+// clang-format off
+EM_JS(int, wbBrowserIsPhone, (), {
+    var coarse = typeof matchMedia === 'function' && matchMedia('(pointer: coarse)').matches;
+    var agent = typeof navigator !== 'undefined' && /Android|iPhone|iPad|iPod|Mobile/i.test(navigator.userAgent);
+    return coarse || agent ? 1 : 0;
+});
+// clang-format on
+#endif
+
 }  // namespace
+
+bool AppInfo::isPhoneBrowser() {
+#ifdef __EMSCRIPTEN__
+    return wbBrowserIsPhone() != 0;
+#else
+    return false;
+#endif
+}
 
 std::string AppInfo::version() {
     return WB_VERSION;
@@ -106,7 +128,7 @@ bool AppInfo::openUrl(const std::string& url) {
         Log::warning(fmt::format("refusing to open the address \"{}\": {}", printable(url), why));
         return false;
     }
-    // SDL hands the address to the desktop's opener (xdg-open) as one argument of a new process; no
+    // On a Linux desktop SDL hands the address to the opener (xdg-open) as one argument of a new process; no
     // shell ever reads it.
     if (SDL_OpenURL(url.c_str()) != 0) {
         Log::warning(fmt::format("cannot open address {}: {}", url, SDL_GetError()));
