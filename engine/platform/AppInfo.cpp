@@ -128,8 +128,8 @@ bool AppInfo::openUrl(const std::string& url) {
         Log::warning(fmt::format("refusing to open the address \"{}\": {}", printable(url), why));
         return false;
     }
-    // On a Linux desktop SDL hands the address to the opener (xdg-open) as one argument of a new process; no
-    // shell ever reads it.
+    // On a Linux desktop SDL hands the address to xdg-open as one argument of a new process; no shell
+    // ever reads it.
     if (SDL_OpenURL(url.c_str()) != 0) {
         Log::warning(fmt::format("cannot open address {}: {}", url, SDL_GetError()));
         return false;
