@@ -38,6 +38,7 @@
 #include "game/core/GameController.h"
 #include "game/core/Graphics.h"
 #include "game/core/MasterController.h"
+#include "game/mobile/MobileServices.h"
 #include "game/planet/Atmosphere.h"
 #include "game/progress/ProgressCatalogue.h"
 #include "game/progress/ProgressWindows.h"
@@ -677,6 +678,8 @@ void buildMainMenuScene(wb::Scene& scene) {
     buildPanel(scene);
     buildControls(scene, mc, *grid, backdrops);
     BuildProgressWindows(scene);
+    // The reminder follows every pause and resume, here as in the game's other scenes.
+    MobileServices::AddToScene(scene);
 }
 
 // ---- Probes ----
