@@ -128,10 +128,17 @@ bool Mesh::setTriangles(std::vector<std::uint32_t> indices, int subMesh) {
         Log::error(fmt::format("Mesh: {} indices is not a whole number of triangles", indices.size()));
         return false;
     }
-    for (std::uint32_t i : indices) {
-        if (i >= vertices_.size()) {
-            Log::error(fmt::format("Mesh: index {} is past the {} vertices", i, vertices_.size()));
-            return false;
+    // The largest index first (a branch-free pass the compiler vectorises), then the first one past the
+    // vertices for the message only when there is one.
+    std::uint32_t largest = 0;
+    for (std::uint32_t i : indices)
+        largest = std::max(largest, i);
+    if (!indices.empty() && largest >= vertices_.size()) {
+        for (std::uint32_t i : indices) {
+            if (i >= vertices_.size()) {
+                Log::error(fmt::format("Mesh: index {} is past the {} vertices", i, vertices_.size()));
+                return false;
+            }
         }
     }
     if (subMesh >= subMeshCount()) subMeshes_.resize(static_cast<size_t>(subMesh) + 1);
