@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include <glm/geometric.hpp>
 
@@ -100,15 +99,15 @@ void VoxelBody::March() {
 
 void VoxelBody::HullPoints(const std::vector<glm::vec3>& vertices, std::vector<glm::vec3>& out) {
     // Sector of a direction: each coordinate of the unit direction read as -1, 0 or 1 (beyond ±0.38,
-    // about 22.5 degrees off the plane across it), 3^3 - 1 sectors in all. Each sector keeps the farthest
-    // vertex, the first of equals: the key is the squared distance's bits (a non-negative float orders as
-    // its bits do) above the complement of the index, kept by a plain maximum, so no branch guesses and
-    // four interleaved tables (merged at the end) keep neighbouring vertices of one sector from waiting on
-    // each other. A vertex whose distance is not a number is never kept.
-    std::uint64_t best[4][27] = {};
+    // about 22.5 degrees off the plane across it), 3^3 - 1 sectors in all.
+    float best[27];
+    int pick[27];
+    for (int k = 0; k < 27; ++k) {
+        best[k] = -1.0f;
+        pick[k] = -1;
+    }
     constexpr float kTilt2 = 0.38f * 0.38f;
-    const std::size_t n = vertices.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
         const glm::vec3& v = vertices[i];
         const float d2 = v.x * v.x + v.y * v.y + v.z * v.z;
         const float t = kTilt2 * d2;
@@ -117,18 +116,14 @@ void VoxelBody::HullPoints(const std::vector<glm::vec3>& vertices, std::vector<g
         const int sy = 1 + static_cast<int>(v.y * v.y > t) * (2 * static_cast<int>(v.y > 0.0f) - 1);
         const int sz = 1 + static_cast<int>(v.z * v.z > t) * (2 * static_cast<int>(v.z > 0.0f) - 1);
         const int k = sx * 9 + sy * 3 + sz;
-        std::uint32_t bits;
-        std::memcpy(&bits, &d2, sizeof bits);
-        const std::uint64_t key = (static_cast<std::uint64_t>(bits) << 32) | (~static_cast<std::uint32_t>(i));
-        std::uint64_t& slot = best[i & 3u][k];
-        slot = std::max(slot, d2 >= 0.0f ? key : std::uint64_t{0});
+        if (d2 > best[k]) {
+            best[k] = d2;
+            pick[k] = static_cast<int>(i);
+        }
     }
     out.clear();
-    for (int k = 0; k < 27; ++k) {
-        const std::uint64_t key =
-            std::max(std::max(best[0][k], best[1][k]), std::max(best[2][k], best[3][k]));
-        if (key != 0) out.push_back(vertices[~static_cast<std::uint32_t>(key)]);
-    }
+    for (int k = 0; k < 27; ++k)
+        if (pick[k] >= 0) out.push_back(vertices[static_cast<std::size_t>(pick[k])]);
 }
 
 void VoxelBody::Mesh() {
