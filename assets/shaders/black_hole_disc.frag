@@ -24,7 +24,7 @@ void main() {
     float doppler = 0.7 + 0.3 * sin(a + 0.6);
     vec3 hot = _Color == vec4(0.0) ? vec3(3.0, 2.2, 1.3) : _Color.rgb;
     vec3 cool = _OuterColor == vec4(0.0) ? vec3(0.8, 0.12, 0.35) : _OuterColor.rgb;
-    vec3 c = mix(cool, hot, heat) * (0.3 + 0.7 * arms * (0.55 + 0.45 * fine)) * (0.35 + 1.6 * heat);
+    vec3 c = mix(cool, hot, heat) * (0.3 + 0.7 * arms * (0.55 + 0.45 * fine)) * (0.3 + 1.1 * heat);
     float intensity = _Intensity == 0.0 ? 1.0 : _Intensity;
     fragColor = vec4(c * edge * doppler * intensity * v_color.rgb * v_color.a, 0.0);
 }

@@ -22,7 +22,7 @@ void main() {
         float r = max(length(d), 1e-5);
         float e = l.w;
         // The bend fades out a few ring radii away, so one lens never bends the whole screen.
-        float fade = 1.0 - smoothstep(2.5 * e, 6.0 * e, r);
+        float fade = 1.0 - smoothstep(2.0 * e, 5.0 * e, r);
         offset -= d / r * min(e * e / r, 4.0 * e) * fade;
         light *= smoothstep(l.z * 0.94, l.z * 1.04, r);
         float w = max(l.z * 0.08, 1e-4);

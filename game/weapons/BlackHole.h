@@ -39,7 +39,7 @@ class BlackHole : public WeaponBase {
 
     // The look (designer data).
     float _horizonRadius = 0.2f;  ///< radius of the dark horizon in local units (times the size in the world)
-    float _ringFactor = 2.4f;     ///< radius of the lens's light ring over the horizon's
+    float _ringFactor = 1.7f;     ///< radius of the lens's light ring over the horizon's
     float _pullReach = 1.6f;      ///< how far the cloud deck feels the pull, in local units
     wb::Ref<wb::AudioSource> _humSource;           ///< the low hum while it lives (volume follows the size)
     wb::Ref<wb::ParticleForceField> _infallField;  ///< draws ejecta and its own dust in

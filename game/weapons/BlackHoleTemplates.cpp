@@ -48,7 +48,7 @@ wb::Template makeBlackHole() {
         // It swallows a bowl ten units across: deep, slow bites that leave the rock glowing at the rim.
         hole._damageIntensity = 5.0f;
         hole._damageRange = 10.0f;
-        hole._amplitude = 0.6f;
+        hole._amplitude = 2.5f;
         hole._horizonRadius = kHorizon;
 
         // A low hum that swells with the hole and falls silent as it collapses.

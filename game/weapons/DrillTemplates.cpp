@@ -68,6 +68,8 @@ wb::Template makeDrill() {
         rb.setMass(4.0f);
         rb.setAngularDrag(2.0f);
         rb.setCollisionDetectionMode(wb::CollisionDetectionMode::Continuous);
+        // The rock may push it aside but never turn it: the tunnel runs straight along its aim.
+        rb.setConstraints(wb::kFreezeRotation);
         // The bit's point does the touching, so every bite lands ahead of the drill, in its path.
         auto& nose = root.addComponent<wb::SphereCollider>();
         nose.setRadius(0.55f);
@@ -94,10 +96,11 @@ wb::Template makeDrill() {
         drill._weaponCustomisationType = WeaponCustomisationType::Projectile;
         // It flies in fast; the first bite drops it to a crawl and from then on it grinds at up to 3.
         drill._velocityMultiplier = 14.0f;
-        // Each bite: a brush of about 1.5 (half the range), hard into the rock.
-        drill._damageRange = 3.2f;
-        drill._damageIntensity = 4.0f;
-        drill._amplitude = 1.6f;
+        // Each bite: a brush of about 2.2 (half the range), hard into the rock, so the tunnel is wide
+        // enough to see the drill go down it.
+        drill._damageRange = 4.4f;
+        drill._damageIntensity = 5.0f;
+        drill._amplitude = 2.5f;
         root.transform().setLocalScale(glm::vec3(1.15f));
     });
 }
