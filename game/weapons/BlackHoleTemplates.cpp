@@ -44,7 +44,7 @@ wb::Template makeBlackHole() {
     return wb::Template("BlackHole", [](wb::GameObject& root) {
         auto& hole = root.addComponent<BlackHole>();
         hole._fireSound = clip("black_hole_form");
-        hole._weaponCustomisationType = WeaponCustomisationType::Projectile;
+        hole._weaponCustomisationType = WeaponCustomisationType::Disabled;
         // It swallows a bowl ten units across: deep, slow bites that leave the rock glowing at the rim.
         hole._damageIntensity = 5.0f;
         hole._damageRange = 10.0f;

@@ -93,7 +93,7 @@ wb::Template makeDrill() {
         drill._audioSource = grind;
         drill._impactSound = clip("drill_impact");
         drill._impactEffect = grindSparks();
-        drill._weaponCustomisationType = WeaponCustomisationType::Projectile;
+        drill._weaponCustomisationType = WeaponCustomisationType::Disabled;
         // It flies in fast; the first bite drops it to a crawl and from then on it grinds at up to 3.
         drill._velocityMultiplier = 14.0f;
         // Each bite: a brush of about 2.2 (half the range), hard into the rock, so the tunnel is wide
