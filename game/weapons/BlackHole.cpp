@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -180,6 +181,16 @@ void BlackHole::releaseLens() {
     lensId_ = 0;
 }
 
+bool BlackHole::hiddenFrom(const glm::vec3& eye, float horizon) {
+    // Behind the planet the hole bends nothing the player can see: its lens would paint a black disc
+    // through the rock.
+    const glm::vec3 toHole = transform().position() - eye;
+    const float distance = glm::length(toHole);
+    if (distance <= horizon) return false;
+    return gameObject().scene().system<wb::PhysicsWorld>().raycast(
+        eye, toHole / distance, distance - horizon, 1u << _bodyLayer, wb::QueryTriggerInteraction::Ignore);
+}
+
 void BlackHole::lateUpdate() {
     const glm::vec3 pos = transform().position();
     const float worldHorizon = _horizonRadius * _scaleCurrent;
@@ -194,7 +205,7 @@ void BlackHole::lateUpdate() {
     if (lensId_ == 0) lensId_ = rs->addLens();
     wb::PostLens lens;
     const glm::vec3 centre = cam->worldToScreenPoint(pos);
-    if (centre.z > 0.0f && worldHorizon > 1e-4f) {
+    if (centre.z > 0.0f && worldHorizon > 1e-4f && !hiddenFrom(cam->transform().position(), worldHorizon)) {
         const glm::vec3 edge = cam->worldToScreenPoint(pos + cam->transform().up() * worldHorizon);
         const float h = static_cast<float>(cam->pixelHeight());
         lens.x = centre.x / static_cast<float>(cam->pixelWidth());

@@ -77,6 +77,7 @@ class BlackHole : public WeaponBase {
 
   private:
     void releaseLens();
+    bool hiddenFrom(const glm::vec3& eye, float horizon);
     int lensId_ = 0;
     bool collapsing_ = false;
 };
