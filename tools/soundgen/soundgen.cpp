@@ -1173,15 +1173,16 @@ Buf blackHoleForm() {
     const double length = 2.4;
     const std::size_t n = samplesFor(length);
     Buf rush = filter(
-        whiteNoise(n, rng), FilterType::BandPass, [](double t) { return 180.0 + 2600.0 * std::exp(-t / 0.45); },
-        1.4);
+        whiteNoise(n, rng), FilterType::BandPass,
+        [](double t) { return 180.0 + 2600.0 * std::exp(-t / 0.45); }, 1.4);
     shape(rush, [](double t) { return bell(t, 2.4, 0.18) * (1.0 - 0.4 * t / 2.4); });
     Buf drop = sweepSine(n, [](double t) { return 32.0 + 90.0 * std::exp(-t / 0.35); });
     shape(drop, [](double t) { return hit(t, 0.25, 0.9) * (0.8 + 0.2 * std::sin(kTwoPi * 7.0 * t)); });
     Buf body = sweepSaw(n, [](double t) { return 46.0 + 30.0 * std::exp(-t / 0.5); });
     body = filterFixed(body, FilterType::LowPass, 220.0, 1.2);
     shape(body, [](double t) { return hit(t, 0.35, 0.7); });
-    Buf thud = sweepSine(n, [](double t) { return 55.0 + 80.0 * std::exp(-t / 0.03); }, 0.25);
+    Buf thud = sweepSine(
+        n, [](double t) { return 55.0 + 80.0 * std::exp(-t / 0.03); }, 0.25);
     shape(thud, [](double t) { return t < 0.42 ? 0.0 : hit(t - 0.42, 0.002, 0.12); });
     Buf out(n, 0.0);
     mixInto(out, rush, 0.55);
@@ -1244,7 +1245,8 @@ Buf drillGrindLoop() {
     mixInto(motor, scrape, 0.9);
     GrainSettings g;
     g.maxLength = 0.0012;
-    Buf grit = grains(n, rng, [](double t) { return 260.0 + 80.0 * std::sin(kTwoPi * 2.0 * t); }, g);
+    Buf grit = grains(
+        n, rng, [](double t) { return 260.0 + 80.0 * std::sin(kTwoPi * 2.0 * t); }, g);
     mixInto(motor, filterFixed(grit, FilterType::HighPass, 1800.0), 0.5);
     Buf rumble = filterFixed(brownNoise(n, rng), FilterType::LowPass, 120.0, 1.0);
     normalise(rumble, 0.0);
