@@ -109,9 +109,13 @@ wb::Template makeDrill() {
 
 const wb::Template& grindSparks() {
     static const wb::Template t("DrillSparks", [](wb::GameObject& root) {
-        wb::ParticleSystem& sparks = burst(root, 26, MinMax<float>(0.25f, 0.6f), MinMax<float>(6.0f, 14.0f),
-                                           MinMax<float>(0.05f, 0.11f),
+        // A burst as the bit bites, then a spray for half a second while it grinds on, so a drill biting
+        // every half second or so throws sparks without a break.
+        wb::ParticleSystem& sparks = burst(root, 30, MinMax<float>(0.35f, 0.8f), MinMax<float>(7.0f, 15.0f),
+                                           MinMax<float>(0.12f, 0.22f),
                                            MinMax<Color>(Color(3.2f, 2.4f, 1.3f), Color(3.0f, 1.3f, 0.35f)));
+        sparks.main.duration = 0.5f;
+        sparks.emission.rateOverTime = 90.0f;
         sparks.rendering.mode = wb::ParticleRenderMode::StretchedBillboard;
         sparks.rendering.lengthScale = 1.0f;
         sparks.rendering.velocityScale = 0.05f;
@@ -119,11 +123,8 @@ const wb::Template& grindSparks() {
         sparks.colorOverLifetime.color = wb::Gradient({{0.0f, Color(1, 1, 1, 1)},
                                                        {0.6f, Color(1.0f, 0.6f, 0.3f, 1)},
                                                        {1.0f, Color(0.8f, 0.2f, 0.05f, 0)}});
-        sparks.collision.enabled = true;
-        sparks.collision.collidesWith = 1u << 10;
-        sparks.collision.bounce = 0.4f;
-        sparks.collision.dampen = 0.3f;
-        sparks.collision.sendCollisionMessages = false;
+        // Narrower than the grit's spray: the sparks shoot straight back out of the tunnel.
+        sparks.shape.angle = 30.0f;
 
         wb::GameObject& gritObj = child(root, "Grit");
         wb::ParticleSystem& grit = burst(gritObj, 10, MinMax<float>(0.6f, 1.2f), MinMax<float>(2.0f, 6.0f),
