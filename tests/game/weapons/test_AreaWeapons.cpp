@@ -105,12 +105,14 @@ TEST(BlackHoleTest, FormsAboveTheTapGrowsEatsAWideningBowlForFiveSecondsAndColla
     EXPECT_EQ(hole.transform().position(), glm::vec3(0, 18, 0)) << "two units out from the tap";
     EXPECT_EQ(hole._direction, glm::vec3(0, 1, 0));
     const int before = BlackHole::Alive();
+    const wb::Ref<wb::GameObject> obj(hole.gameObject());  // reads empty once the hole is gone
+    const float fullRange = hole._damageRange;
     std::optional<float> nearlyFull, firstBite, removedAt;
     float lastRadius = 0.0f;
     for (int i = 1; i <= 700 && !removedAt; ++i) {
         s.frames(1);
         const float t = static_cast<float>(i) * kDt;
-        if (hole.gameObject().destroyPending()) {
+        if (!obj || obj->destroyPending()) {
             removedAt = t;
             break;
         }
@@ -122,7 +124,7 @@ TEST(BlackHoleTest, FormsAboveTheTapGrowsEatsAWideningBowlForFiveSecondsAndColla
     ASSERT_TRUE(nearlyFull && firstBite && removedAt);
     EXPECT_NEAR(*nearlyFull, 1.5f, 0.1f) << "about 1.5 s to within 0.5 of full size";
     EXPECT_LT(*firstBite, 0.5f) << "the first bite comes as the timer has only just started";
-    EXPECT_FLOAT_EQ(lastRadius, hole._damageRange) << "the radius reaches the full range after 5 s";
+    EXPECT_FLOAT_EQ(lastRadius, fullRange) << "the radius reaches the full range after 5 s";
     // Growing ~1.5 s, eating 5 s, shrinking back below 0.01 in ~3.5 s.
     EXPECT_NEAR(*removedAt, 10.0f, 0.6f);
     EXPECT_EQ(BlackHole::Alive(), before - 1);
@@ -164,16 +166,16 @@ TEST(BlackHoleTest, DebrisTooCloseIsSwallowedAndPiecesFartherInAreDrawnIn) {
     BlackHole& hole = holeAt(s, {0, 40, 0});  // well clear of the terrain: only debris here
     const glm::vec3 centre = hole.transform().position();
     wb::GameObject& close = debrisAt(s, centre + glm::vec3(1.5f, 0, 0));
-    wb::GameObject& far = debrisAt(s, centre + glm::vec3(0, 0, 5.0f));
+    const wb::Ref<wb::GameObject> far(debrisAt(s, centre + glm::vec3(0, 0, 5.0f)));
     wb::GameObject& outside = debrisAt(s, centre + glm::vec3(0, 0, -30.0f));
     const int before = BlackHole::Swallowed;
     // Full size after ~1.5 s; the radius reaches the close piece 0.6 s later and the far one at 2.4 s.
     bool pulled = false;
     for (int i = 0; i < 300 && !pulled; ++i) {
         s.frames(1);
-        if (far.destroyPending()) break;
-        const glm::vec3 v = far.getComponent<wb::Rigidbody>()->velocity();
-        pulled = glm::dot(v, centre - far.transform().position()) > 0.5f;
+        if (!far || far->destroyPending()) break;
+        const glm::vec3 v = far->getComponent<wb::Rigidbody>()->velocity();
+        pulled = glm::dot(v, centre - far->transform().position()) > 0.5f;
     }
     ASSERT_EQ(links.swallowed.size(), 1u);
     EXPECT_EQ(links.swallowed.front(), &close);
@@ -269,9 +271,10 @@ TEST(DrillTest, PressedOnAShieldItFlashesItEveryTenthOfASecond) {
 TEST(DrillTest, ItLeavesOnceItIsAHundredUnitsOut) {
     BallScene s;
     Drill& drill = drillAt(s, {0, 99.5f, 0}, {0, 200, 0});  // aimed away from the planet
+    const wb::Ref<wb::GameObject> obj(drill.gameObject());
     const int before = Drill::Alive();
     s.frames(10);
-    EXPECT_TRUE(drill.gameObject().destroyPending());
+    EXPECT_FALSE(obj) << "removed";
     EXPECT_EQ(Drill::Alive(), before - 1);
 }
 
