@@ -422,11 +422,12 @@ BulletPtr<btCollisionShape> MeshCollider::buildShape(const glm::vec3& scale, boo
     }
     shapeIsHull_ = true;
     if (hull_.empty()) {
-        btConvexHullShape all;
-        for (const glm::vec3& v : vertices_)
-            all.addPoint(toBt(v), false);
-        all.recalcLocalAabb();
+        // A few points are the hull as they are; only a larger set is reduced first.
         if (vertices_.size() > kMaxHullPoints) {
+            btConvexHullShape all;
+            for (const glm::vec3& v : vertices_)
+                all.addPoint(toBt(v), false);
+            all.recalcLocalAabb();
             btShapeHull reduce(&all);
             reduce.buildHull(all.getMargin());
             for (int i = 0; i < reduce.numVertices(); ++i)
@@ -434,9 +435,13 @@ BulletPtr<btCollisionShape> MeshCollider::buildShape(const glm::vec3& scale, boo
         }
         if (hull_.empty()) hull_ = vertices_;
     }
-    auto shape = makeOwned<btConvexHullShape>();
-    for (const glm::vec3& v : hull_)
-        shape->addPoint(toBt(v), false);
+    // Built from the whole point array at once: one allocation and one box, not one per point.
+    btAlignedObjectArray<btVector3> points;
+    points.resize(static_cast<int>(hull_.size()));
+    for (std::size_t i = 0; i < hull_.size(); ++i)
+        points[static_cast<int>(i)] = toBt(hull_[i]);
+    auto shape =
+        makeOwned<btConvexHullShape>(&points[0].x(), points.size(), static_cast<int>(sizeof(btVector3)));
     shape->setMargin(kHullMargin);
     shape->setLocalScaling(toBt(scale));
     return shape;

@@ -128,10 +128,21 @@ bool Mesh::setTriangles(std::vector<std::uint32_t> indices, int subMesh) {
         Log::error(fmt::format("Mesh: {} indices is not a whole number of triangles", indices.size()));
         return false;
     }
-    for (std::uint32_t i : indices) {
-        if (i >= vertices_.size()) {
-            Log::error(fmt::format("Mesh: index {} is past the {} vertices", i, vertices_.size()));
-            return false;
+    // One branch-free pass the compiler vectorises, then the first index past the vertices is looked for
+    // (for the message) only when there is one.
+    const std::size_t limit = vertices_.size();
+    std::uint32_t past = 0;
+    if (limit <= 0xFFFFFFFFu) {  // else every 32-bit index is in range
+        const std::uint32_t count = static_cast<std::uint32_t>(limit);
+        for (std::uint32_t i : indices)
+            past |= static_cast<std::uint32_t>(i >= count);
+    }
+    if (past != 0) {
+        for (std::uint32_t i : indices) {
+            if (i >= vertices_.size()) {
+                Log::error(fmt::format("Mesh: index {} is past the {} vertices", i, vertices_.size()));
+                return false;
+            }
         }
     }
     if (subMesh >= subMeshCount()) subMeshes_.resize(static_cast<size_t>(subMesh) + 1);

@@ -146,17 +146,18 @@ void VoxelBody::Build() {
         return hull_.empty() || hull_ != c->vertices();
     }();
     if (c && !c->convex()) c->setMesh(_vertices, _triangles);
-    // The build buffers move into the mesh (the mesher's output is copied once a build); the colours stay,
-    // for heating to recolour without a new mesh. Triangles first emptied, so the new vertices never
-    // meet the old indices.
+    // The build buffers move into the mesh (the mesher's output is copied once a build); heating recolours
+    // the mesh's own colours without a new mesh. Triangles first emptied, so the new vertices never meet
+    // the old indices.
     _mesh->setTriangles({});
     _mesh->setVertices(std::move(_vertices));
-    _mesh->setColors(_vertColour);
+    _mesh->setColors(std::move(_vertColour));
     _mesh->setTriangles(std::move(_triangles));
     _mesh->setNormals(std::move(_normals));
     _vertices.clear();
     _triangles.clear();
     _normals.clear();
+    _vertColour.clear();
     if (hullChanged) {
         // The triangles only tell the collider it is not empty.
         hullTriangles_.clear();
@@ -237,11 +238,12 @@ void VoxelBody::RemoveTerrain(const glm::vec3& pos, float brushSize, float ampli
         if (const auto& m = shell->mesh()) m->setColors(_shellColours);
     if (!changed) {
         // Heating alone: the colours follow the temperature without a new mesh.
-        if (_body && _body->_temperature != appliedTemperature_ && !_vertColour.empty()) {
+        if (_body && _body->_temperature != appliedTemperature_ && _mesh && !_mesh->colors().empty()) {
             appliedTemperature_ = _body->_temperature;
-            for (glm::vec4& c : _vertColour)
+            std::vector<glm::vec4> colours = _mesh->colors();
+            for (glm::vec4& c : colours)
                 c.b = appliedTemperature_;
-            _mesh->setColors(_vertColour);
+            _mesh->setColors(std::move(colours));
         }
         return;
     }

@@ -45,7 +45,7 @@ class VoxelBody : public BodyTerrain {
     std::vector<glm::vec3> _vertices;       ///< mesh build buffers (local units), moved into _mesh
     std::vector<std::uint32_t> _triangles;  ///< three per triangle, moved into _mesh
     std::vector<glm::vec3> _normals;        ///< one per vertex, from the density gradient
-    std::vector<glm::vec4> _vertColour;     ///< one per vertex; blue = temperature
+    std::vector<glm::vec4> _vertColour;     ///< one per vertex; blue = temperature; moved into _mesh
     /// Densities, [x][y][z] (stored x-major, as the mesher reads them); above 0.5 is empty.
     float _terrainMap[kSamples][kSamples][kSamples] = {};
     float _terrainSurface = 0.5f;  ///< iso level

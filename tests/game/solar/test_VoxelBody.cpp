@@ -200,3 +200,44 @@ TEST(VoxelBodyTest, ACraterFromElsewhereThrowsDustButHeatDoesNot) {
     EXPECT_TRUE(dust->isPlaying());
     EXPECT_EQ(dust->transform().position(), glm::vec3(0, 5, 0));
 }
+
+// The hull's points: per sector the farthest vertex, the first of equals, never one whose distance is not
+// a number; checked against the plain pick on a ball's vertices, with ties, the centre and a NaN mixed in.
+TEST(VoxelBodyTest, TheHullKeepsTheFirstFarthestVertexOfEachSector) {
+    auto plain = [](const std::vector<glm::vec3>& vs) {
+        float best[27];
+        int pick[27];
+        std::fill(best, best + 27, -1.0f);
+        std::fill(pick, pick + 27, -1);
+        for (std::size_t i = 0; i < vs.size(); ++i) {
+            const glm::vec3& v = vs[i];
+            const float d2 = v.x * v.x + v.y * v.y + v.z * v.z, t = 0.38f * 0.38f * d2;
+            auto s = [&](float c) { return c * c > t ? (c > 0.0f ? 2 : 0) : 1; };
+            const int k = s(v.x) * 9 + s(v.y) * 3 + s(v.z);
+            if (d2 > best[k]) best[k] = d2, pick[k] = static_cast<int>(i);
+        }
+        std::vector<glm::vec3> out;
+        for (int k = 0; k < 27; ++k)
+            if (pick[k] >= 0) out.push_back(vs[static_cast<std::size_t>(pick[k])]);
+        return out;
+    };
+    SolarWorld w;
+    wb::Ref<Body> b;
+    VoxelBody* v = withInterior(w, b);
+    v->RemoveTerrain(b->transform().transformPoint(glm::vec3(5, 0, 0)), 2.5f, 10.0f, nullptr);
+    const std::vector<glm::vec3> ball = v->_mesh->vertices();
+    const float nan = std::nanf("");
+    const std::vector<std::vector<glm::vec3>> cases = {
+        ball,
+        {},
+        {glm::vec3(0.0f)},
+        // Equal distances in one sector: the first stays; a NaN is passed over.
+        {glm::vec3(3, 0, 0), glm::vec3(nan, 0, 0), glm::vec3(3, 0, 0.5f), glm::vec3(3, 0, -0.5f),
+         glm::vec3(0, -2, 0), glm::vec3(0, -2, 0), glm::vec3(0, 0, 0)},
+    };
+    for (const auto& vs : cases) {
+        std::vector<glm::vec3> got;
+        VoxelBody::HullPoints(vs, got);
+        EXPECT_EQ(got, plain(vs)) << vs.size() << " vertices";
+    }
+}
