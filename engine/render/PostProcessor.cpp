@@ -40,6 +40,7 @@ PostProcessor::PostProcessor() : generation_(GraphicsDevice::contextGeneration()
     down_ = postShader("post_down");
     blur_ = postShader("post_blur");
     composite_ = postShader("post_composite");
+    lens_ = postShader("post_lens");
     glGenVertexArrays(1, &emptyVao_);
 }
 
@@ -83,6 +84,32 @@ void PostProcessor::ensureTargets(int w, int h, TextureFormat format) {
     }
 }
 
+const Texture2D& PostProcessor::applyLenses(const Texture2D& source) {
+    const int count = std::min(static_cast<int>(settings_.lenses.size()), PostSettings::kMaxLenses);
+    if (!lens_ || count == 0) return source;
+    if (!lensed_ || lensed_->format() != source.format())
+        lensed_ = std::make_unique<RenderTarget>(source.width(), source.height(), source.format(), false);
+    else
+        lensed_->resize(source.width(), source.height());
+    lensed_->bind();
+    lens_->use();
+    setTexture(*lens_, "_Source", source, 0);
+    float packed[PostSettings::kMaxLenses * 4] = {};
+    for (int i = 0; i < count; ++i) {
+        const PostLens& l = settings_.lenses[static_cast<size_t>(i)];
+        packed[i * 4 + 0] = l.x;
+        packed[i * 4 + 1] = l.y;
+        packed[i * 4 + 2] = std::max(l.horizon, 0.0f);
+        packed[i * 4 + 3] = std::max(l.einstein, 0.0f);
+    }
+    glUniform4fv(glGetUniformLocation(lens_->program(), "_Lens"), PostSettings::kMaxLenses, packed);
+    glUniform1i(glGetUniformLocation(lens_->program(), "_LensCount"), count);
+    setFloat(*lens_, "_Aspect",
+             static_cast<float>(source.width()) / static_cast<float>(std::max(1, source.height())));
+    drawFullScreen(*lens_);
+    return *lensed_->color();
+}
+
 void PostProcessor::process(const Texture2D& source, PostProfile profile, unsigned int outputFbo, int outputW,
                             int outputH) {
     glDisable(GL_DEPTH_TEST);
@@ -101,12 +128,14 @@ void PostProcessor::process(const Texture2D& source, PostProfile profile, unsign
         return;
     }
 
+    // The lenses bend the scene first, so bloom and tone mapping see the bent light.
+    const Texture2D& scene = applyLenses(source);
     // Bloom works on the scene's own resolution; half float keeps the HDR range when the scene has it.
-    ensureTargets(source.width(), source.height(), source.format());
+    ensureTargets(scene.width(), scene.height(), scene.format());
     for (int i = 0; i < kBloomLevels; ++i) {
         RenderTarget& level = *levels_[static_cast<size_t>(i)];
         RenderTarget& scratch = *scratch_[static_cast<size_t>(i)];
-        const Texture2D& input = i == 0 ? source : *levels_[static_cast<size_t>(i) - 1]->color();
+        const Texture2D& input = i == 0 ? scene : *levels_[static_cast<size_t>(i) - 1]->color();
         level.bind();
         const Shader& reduce = i == 0 ? *bright_ : *down_;
         reduce.use();
@@ -133,7 +162,7 @@ void PostProcessor::process(const Texture2D& source, PostProfile profile, unsign
     glBindFramebuffer(GL_FRAMEBUFFER, outputFbo);
     glViewport(0, 0, outputW, outputH);
     composite_->use();
-    setTexture(*composite_, "_Source", source, 0);
+    setTexture(*composite_, "_Source", scene, 0);
     const char* names[kBloomLevels] = {"_Bloom0", "_Bloom1", "_Bloom2", "_Bloom3"};
     for (int i = 0; i < kBloomLevels; ++i) {
         setTexture(*composite_, names[i], *levels_[static_cast<size_t>(i)]->color(), i + 1);

@@ -277,6 +277,7 @@ void RenderSystem::render() {
         generation_ = GraphicsDevice::contextGeneration();
     }
     post_->settings() = postSettings_;
+    post_->settings().lenses = lenses();
 
     const int sceneW = std::max(1, static_cast<int>(std::lround(outputW_ * renderScale_)));
     const int sceneH = std::max(1, static_cast<int>(std::lround(outputH_ * renderScale_)));
@@ -315,6 +316,31 @@ void RenderSystem::finishFrame(GraphicsDevice& device) {
         screenshotPath_.clear();
     }
     if (present_) device.swap();
+}
+
+int RenderSystem::addLens(const PostLens& lens) {
+    const int id = nextLens_++;
+    lenses_.emplace_back(id, lens);
+    return id;
+}
+
+void RenderSystem::setLens(int id, const PostLens& lens) {
+    for (auto& [lensId, l] : lenses_)
+        if (lensId == id) l = lens;
+}
+
+void RenderSystem::removeLens(int id) {
+    lenses_.erase(
+        std::remove_if(lenses_.begin(), lenses_.end(), [id](const auto& l) { return l.first == id; }),
+        lenses_.end());
+}
+
+std::vector<PostLens> RenderSystem::lenses() const {
+    std::vector<PostLens> out;
+    out.reserve(lenses_.size());
+    for (const auto& [id, l] : lenses_)
+        if (l.einstein > 0.0f) out.push_back(l);
+    return out;
 }
 
 }  // namespace wb

@@ -65,6 +65,16 @@ class RenderSystem : public SceneSystem {
     /// The sky.
     const std::shared_ptr<CubeMap>& skybox() const { return sky_; }
 
+    /// Adds a gravitational lens the high profile bends the frame round (see PostLens); returns an id for
+    /// setLens and removeLens. A lens of einstein 0 bends nothing.
+    int addLens(const PostLens& lens = PostLens());
+    /// Moves or resizes a lens; unknown ids are ignored.
+    void setLens(int id, const PostLens& lens);
+    /// Removes a lens; unknown ids are ignored.
+    void removeLens(int id);
+    /// The lenses of the next frame, in the order added.
+    std::vector<PostLens> lenses() const;
+
     /// Adds an overlay drawn after post-processing at full resolution; returns an id for removeOverlay.
     int addOverlay(Overlay overlay);
     /// Removes an overlay; unknown ids are ignored.
@@ -115,6 +125,8 @@ class RenderSystem : public SceneSystem {
     std::vector<Light*> lights_;
     std::vector<std::pair<int, Overlay>> overlays_;
     int nextOverlay_ = 1;
+    std::vector<std::pair<int, PostLens>> lenses_;
+    int nextLens_ = 1;
 
     float renderScale_ = 1.0f;
     bool hdr_ = false;

@@ -81,12 +81,16 @@
 #include "game/weapons/Ball.h"
 #include "game/weapons/BallTemplates.h"
 #include "game/weapons/BeamTemplates.h"
+#include "game/weapons/BlackHole.h"
+#include "game/weapons/BlackHoleTemplates.h"
 #include "game/weapons/Celestial.h"
 #include "game/weapons/CreatureTemplates.h"
 #include "game/weapons/Dradpole.h"
 #include "game/weapons/Dragon.h"
 #include "game/weapons/DragonClutch.h"
 #include "game/weapons/DragonTemplates.h"
+#include "game/weapons/Drill.h"
+#include "game/weapons/DrillTemplates.h"
 #include "game/weapons/NukeSecret.h"
 #include "game/weapons/OrbitalCannon.h"
 #include "game/weapons/PlanetKiller.h"
@@ -392,6 +396,18 @@ void buildPlanetScene(wb::Scene& scene) {
     BallTemplates::Register();
     VoxelAsteroidTemplates::Register();
     DragonTemplates::Register();
+    BlackHoleTemplates::Register();
+    DrillTemplates::Register();
+    // What a black hole does to the voxel room's debris and asteroids.
+    BlackHole::swallowDebris = [](wb::GameObject& piece) {
+        if (auto* d = piece.getComponentInParent<DebrisPiece>())
+            d->DestroyObject();
+        else
+            piece.destroy();
+    };
+    BlackHole::pushAsteroid = [](wb::GameObject& rock, const glm::vec3& from) {
+        if (auto* a = rock.getComponentInParent<VoxelAsteroid>()) a->ApplyForce(from);
+    };
     ProjectileTemplates::AddSceneServices(scene);
     wc.LoadWeapons(weaponCatalogue());
     for (const WeaponList& record : wc._weapons)
@@ -686,6 +702,22 @@ void registerPlanetProbes() {
         return n;
     });
     Probes::add("dragon.fireStrikes", [] { return DragonBreath::_strikes; });
+    // Area weapons: live black holes, the newest one's size and bite radius, what they have eaten (solid
+    // samples and debris pieces); live drills, the deepest any has bored and the bites they have taken.
+    Probes::add("blackHole.alive", [] { return BlackHole::Alive(); });
+    Probes::add("blackHole.radius", []() -> nlohmann::json {
+        BlackHole* b = BlackHole::Latest();
+        return b ? nlohmann::json(b->_rangeCurrent) : nlohmann::json(nullptr);
+    });
+    Probes::add("blackHole.size", []() -> nlohmann::json {
+        BlackHole* b = BlackHole::Latest();
+        return b ? nlohmann::json(b->_scaleCurrent) : nlohmann::json(nullptr);
+    });
+    Probes::add("blackHole.eaten", [] { return BlackHole::Eaten; });
+    Probes::add("blackHole.swallowed", [] { return BlackHole::Swallowed; });
+    Probes::add("drill.alive", [] { return Drill::Alive(); });
+    Probes::add("drill.depth", [] { return Drill::Deepest; });
+    Probes::add("drill.bites", [] { return Drill::TotalBites; });
     Probes::add("celestial.alive", [] { return Celestial::_live; });
     Probes::add("celestial.punches", [] { return Celestial::_punchesLanded; });
     Probes::add("dragon.eggs", [] { return DragonClutch::_laid; });

@@ -1163,6 +1163,120 @@ Buf rockChip() {
 }
 
 // ---------------------------------------------------------------------------------------------------
+// Recipes: area weapons (the black hole and the drill)
+// ---------------------------------------------------------------------------------------------------
+
+// A black hole forming: air rushing inwards (a noise band sweeping down), a sub-bass drop that settles
+// into a low throb, and a reversed-sounding swell into a dull implosion.
+Buf blackHoleForm() {
+    Rng rng(601);
+    const double length = 2.4;
+    const std::size_t n = samplesFor(length);
+    Buf rush = filter(
+        whiteNoise(n, rng), FilterType::BandPass,
+        [](double t) { return 180.0 + 2600.0 * std::exp(-t / 0.45); }, 1.4);
+    shape(rush, [](double t) { return bell(t, 2.4, 0.18) * (1.0 - 0.4 * t / 2.4); });
+    Buf drop = sweepSine(n, [](double t) { return 32.0 + 90.0 * std::exp(-t / 0.35); });
+    shape(drop, [](double t) { return hit(t, 0.25, 0.9) * (0.8 + 0.2 * std::sin(kTwoPi * 7.0 * t)); });
+    Buf body = sweepSaw(n, [](double t) { return 46.0 + 30.0 * std::exp(-t / 0.5); });
+    body = filterFixed(body, FilterType::LowPass, 220.0, 1.2);
+    shape(body, [](double t) { return hit(t, 0.35, 0.7); });
+    Buf thud = sweepSine(
+        n, [](double t) { return 55.0 + 80.0 * std::exp(-t / 0.03); }, 0.25);
+    shape(thud, [](double t) { return t < 0.42 ? 0.0 : hit(t - 0.42, 0.002, 0.12); });
+    Buf out(n, 0.0);
+    mixInto(out, rush, 0.55);
+    mixInto(out, drop, 1.0);
+    mixInto(out, body, 0.5);
+    mixInto(out, thud, 0.8);
+    saturate(out, 1.5);
+    removeDc(out);
+    fadeEdges(out, 0.002, 0.6);
+    normalise(out, -3.0);
+    return out;
+}
+
+// The black hole while it lives: a deep throbbing drone with a faint rising whistle of infalling gas.
+Buf blackHoleLoop() {
+    const double loop = 2.0;
+    Rng rng(602);
+    const std::size_t n = samplesFor(loop + kLoopOverlap);
+    Buf drone = sweepSine(n, [](double) { return 38.0; });
+    Buf over = sweepSaw(n, [](double) { return 57.0; });
+    over = filterFixed(over, FilterType::LowPass, 260.0, 1.4);
+    mixInto(drone, over, 0.4);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double t = timeAt(i);
+        drone[i] *= 0.7 + 0.3 * std::sin(kTwoPi * 2.0 * t);
+    }
+    Buf gas = filter(
+        whiteNoise(n, rng), FilterType::BandPass,
+        [](double t) { return 900.0 + 500.0 * std::sin(kTwoPi * 0.5 * t); }, 6.0);
+    mixInto(drone, gas, 0.12);
+    Buf rumble = filterFixed(brownNoise(n, rng), FilterType::LowPass, 80.0, 1.0);
+    normalise(rumble, 0.0);
+    mixInto(drone, rumble, 0.5);
+    saturate(drone, 1.3);
+    Buf looped = makeLoop(drone, loop);
+    subtractMean(looped);
+    normalise(looped, -7.0);
+    return looped;
+}
+
+// The drill grinding through rock: a motor whine with its gear harmonics, a harsh scrape band that
+// chatters with the bit's teeth, and a steady hail of grit. Played at the spin's pitch, so it winds up
+// and down with the bit.
+Buf drillGrindLoop() {
+    const double loop = 1.0;
+    Rng rng(603);
+    const std::size_t n = samplesFor(loop + kLoopOverlap);
+    Buf motor = sweepSaw(n, [](double) { return 110.0; });
+    motor = filterFixed(motor, FilterType::LowPass, 1400.0, 0.9);
+    Buf gear = sweepSaw(n, [](double) { return 330.0; });
+    gear = filterFixed(gear, FilterType::BandPass, 1300.0, 2.0);
+    mixInto(motor, gear, 0.45);
+    Buf scrape = filterFixed(whiteNoise(n, rng), FilterType::BandPass, 2400.0, 1.1);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double t = timeAt(i);
+        // Twelve teeth a turn at 3 turns a second: a rough 36 Hz chatter, with a slower lurch.
+        const double chatter = 0.55 + 0.45 * std::pow(0.5 + 0.5 * std::sin(kTwoPi * 36.0 * t), 3.0);
+        scrape[i] *= chatter * (0.85 + 0.15 * std::sin(kTwoPi * 3.0 * t));
+    }
+    mixInto(motor, scrape, 0.9);
+    GrainSettings g;
+    g.maxLength = 0.0012;
+    Buf grit = grains(
+        n, rng, [](double t) { return 260.0 + 80.0 * std::sin(kTwoPi * 2.0 * t); }, g);
+    mixInto(motor, filterFixed(grit, FilterType::HighPass, 1800.0), 0.5);
+    Buf rumble = filterFixed(brownNoise(n, rng), FilterType::LowPass, 120.0, 1.0);
+    normalise(rumble, 0.0);
+    mixInto(motor, rumble, 0.45);
+    saturate(motor, 2.0);
+    Buf looped = makeLoop(motor, loop);
+    subtractMean(looped);
+    normalise(looped, -8.0);
+    return looped;
+}
+
+// The bit biting into rock: a crunch (a low knock with gravel) under a short metal screech.
+Buf drillImpact() {
+    Buf out = rockThud(604, 140.0, 60.0, 0.0);
+    Rng rng(605);
+    const std::size_t n = out.size();
+    Buf screech = sweepSaw(n, [](double t) { return 1900.0 - 500.0 * t; });
+    screech = filterFixed(screech, FilterType::BandPass, 2600.0, 3.0);
+    shape(screech, [](double t) { return hit(t, 0.004, 0.06); });
+    mixInto(out, screech, 0.35);
+    Buf chips = filterFixed(whiteNoise(n, rng), FilterType::HighPass, 3500.0);
+    shape(chips, [](double t) { return hit(t, 0.001, 0.03); });
+    mixInto(out, chips, 0.3);
+    removeDc(out);
+    fadeEdges(out, 0.0002, 0.08);
+    normalise(out, -6.0);
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------------
 // 5b. Recipes: attacker ships
 // ---------------------------------------------------------------------------------------------------
 
@@ -1752,6 +1866,10 @@ const Entry kBank[] = {
     {"dragon_fire_loop", dragonFireLoop},
     {"dragon_growl", dragonGrowl},
     {"celestial_blow", celestialBlow},
+    {"black_hole_form", blackHoleForm},
+    {"black_hole_loop", blackHoleLoop},
+    {"drill_grind_loop", drillGrindLoop},
+    {"drill_impact", drillImpact},
 };
 
 }  // namespace
