@@ -37,6 +37,7 @@
 #include "game/core/Graphics.h"
 #include "game/core/MasterController.h"
 #include "game/creator/CreatePanel.h"
+#include "game/creator/CreatorProbes.h"
 #include "game/creator/PlanetCreator.h"
 #include "game/mobile/MobileServices.h"
 #include "game/planet/Atmosphere.h"
@@ -491,6 +492,7 @@ void buildPlanetScene(wb::Scene& scene) {
 void registerPlanetProbes() {
     using wb::Probes;
     RegisterHudProbes();
+    RegisterCreatorProbes();
     Probes::add("planet.name", []() -> nlohmann::json {
         auto p = PlanetController::_currentPlanetStatic;
         return p ? nlohmann::json(p->planetName) : nlohmann::json(nullptr);
