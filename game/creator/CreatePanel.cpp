@@ -505,10 +505,13 @@ void BuildCreatePanel(wb::Scene& scene, UIPlanet& hud, PlanetCreator& creator, P
         creator.slidersToUpdate.emplace_back(s);
 
     // ---- The colour picker ----
-    const glm::vec2 pickerSize(Pad + Side + 16 + 2 * B + G + Pad, Pad + B + G + Side + 16 + 56 + Pad);
+    // The square and the hue bar on the left; the close button and the presets in two columns beside
+    // them. The window hangs below the tool panels, so the colour buttons stay in reach while it shows.
+    const glm::vec2 pickerSize(Pad + Side + 16 + 2 * B + G + Pad, Pad + Side + 16 + 56 + Pad);
+    const float panelsBottom = M + 2 * (B + 2 * G) + 2 * G;
     wb::GameObject& pickerWindow = kit.node("ColourPicker", *parent, {0, 0});
-    Kit::at(pickerWindow, {0.0f, 0.5f}, {M + B + 24, 0}, {0.0f, 0.5f});
-    kit.place(pickerWindow, {0.0f, 0.5f}, {M + B + 24, 0}, {0, M + B + 24}, {0.5f, 0.0f});
+    Kit::at(pickerWindow, {0.0f, 1.0f}, {M + B + 24, -panelsBottom}, {0.0f, 1.0f});
+    kit.place(pickerWindow, {0.0f, 1.0f}, {M + B + 24, -panelsBottom}, {0, M + B + 24}, {0.5f, 0.0f});
     game::ui::makePanel(pickerWindow);
     auto& pickerContents = pickerWindow.addComponent<ScaleTween>();
     auto& pickerTween = pickerWindow.addComponent<WindowTween>();
@@ -519,11 +522,6 @@ void BuildCreatePanel(wb::Scene& scene, UIPlanet& hud, PlanetCreator& creator, P
     wb::GameObject& pickerBody = kit.node("Body", pickerWindow, pickerSize);
     Kit::at(pickerBody, {0.5f, 0.5f}, {0, 0}, {0.5f, 0.5f});
     std::vector<wb::GameObject*> pickerElements;
-    wb::Text& pickerTitle =
-        kit.text("Title", pickerBody, {pickerSize.x - 2 * Pad - B - G, B}, game::ui::kTitleSize, "", " ");
-    auto* pickerTitleText = &pickerTitle;
-    Kit::at(pickerTitle.gameObject(), {0.0f, 1.0f}, {Pad, -Pad}, {0.0f, 1.0f});
-    pickerElements.push_back(&pickerTitle.gameObject());
     wb::Button& pickerClose = textButton(kit, pickerBody, "Close", {B, B}, "picker.close", "", [pc, click] {
         pc->CloseColourWheel();
         click();
@@ -541,7 +539,7 @@ void BuildCreatePanel(wb::Scene& scene, UIPlanet& hud, PlanetCreator& creator, P
     pickerElements.push_back(&pickerClose.gameObject());
     // The square: the pure hue under a shade, the marker, and the touch layer.
     wb::GameObject& square = kit.node("Square", pickerBody, {Side, Side});
-    Kit::at(square, {0.0f, 1.0f}, {Pad, -(Pad + B + G)}, {0.0f, 1.0f});
+    Kit::at(square, {0.0f, 1.0f}, {Pad, -Pad}, {0.0f, 1.0f});
     auto& squareImage = square.addComponent<wb::Image>();
     squareImage.raycastTarget = false;
     squareImage.color = wb::Color(1, 0, 0, 1);
@@ -583,8 +581,10 @@ void BuildCreatePanel(wb::Scene& scene, UIPlanet& hud, PlanetCreator& creator, P
     picker._huePickerPos = wb::Ref<wb::Image>(&hueMarkerImage);
     // Preset swatches in two columns beside the square.
     const auto& presets = CreatePresetColours();
-    for (std::size_t i = 0; i < 8 && i < presets.size(); ++i) {
-        const int col = static_cast<int>(i % 2), rowIndex = static_cast<int>(i / 2);
+    for (std::size_t i = 0; i < 7 && i < presets.size(); ++i) {
+        // The close button takes the first cell of the right-hand column.
+        const int cell = static_cast<int>(i) + (i >= 1 ? 1 : 0);
+        const int col = cell % 2, rowIndex = cell / 2;
         wb::Button& b = textButton(kit, pickerBody, "Preset" + std::to_string(i), {B, B},
                                    "picker.preset." + std::to_string(i), "", nullptr);
         wb::GameObject& chipObj = kit.node("Colour", b.gameObject(), {0, 0});
@@ -599,8 +599,8 @@ void BuildCreatePanel(wb::Scene& scene, UIPlanet& hud, PlanetCreator& creator, P
             pk->ColourSelectButton(chipImage);
             click();
         });
-        Kit::at(b.gameObject(), {0.0f, 1.0f},
-                {Pad + Side + 16 + col * (B + G), -(Pad + B + G) - rowIndex * (B + G)}, {0.0f, 1.0f});
+        Kit::at(b.gameObject(), {0.0f, 1.0f}, {Pad + Side + 16 + col * (B + G), -Pad - rowIndex * (B + G)},
+                {0.0f, 1.0f});
         pickerElements.push_back(&b.gameObject());
     }
     for (wb::GameObject* g : pickerElements) {
@@ -617,15 +617,13 @@ void BuildCreatePanel(wb::Scene& scene, UIPlanet& hud, PlanetCreator& creator, P
                               : glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
         if (std::string(c.parameter) == "_AtmosphereColour")
             creator.atmosphereSelect = wb::Ref<wb::Image>(t.chip);
-        const std::string parameter = c.parameter, key = c.key;
-        t.button->onClick.add(
-            [pc, pk = &picker, chip = t.chip, bg = t.background, parameter, key, pickerTitleText, click] {
-                pk->SetColourString(parameter);
-                pk->SetColourImage(chip);
-                pickerTitleText->text = game::ui::Localised(key, key);
-                pc->TriggerColourWheelTween(bg);
-                click();
-            });
+        const std::string parameter = c.parameter;
+        t.button->onClick.add([pc, pk = &picker, chip = t.chip, bg = t.background, parameter, click] {
+            pk->SetColourString(parameter);
+            pk->SetColourImage(chip);
+            pc->TriggerColourWheelTween(bg);
+            click();
+        });
     }
     kit.row(items, 0);
     items.clear();
