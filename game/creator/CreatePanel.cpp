@@ -657,15 +657,8 @@ void BuildCreatePanel(wb::Scene& scene, UIPlanet& hud, PlanetCreator& creator, P
                                        window->SaveOrLoadGame(slot);
                                        click();
                                    });
-        // The button's own label names the slot; the date and the action sit beside it.
-        wb::Text* name =
-            b.gameObject().transform().children().empty()
-                ? nullptr
-                : b.gameObject().transform().children().front()->gameObject().getComponent<wb::Text>();
         wb::Text& slotName =
-            kit.text("SlotName", b.gameObject(), {190, slotHeight}, game::ui::kTitleSize, "", "");
-        slotName.text = game::ui::Localised("SAVE_SLOT", "Slot") + " " + n;
-        if (name) name->text = "";
+            kit.text("SlotName", b.gameObject(), {190, slotHeight}, game::ui::kTitleSize, "", " ");
         wb::Text& date = kit.text("Date", b.gameObject(), {220, slotHeight}, game::ui::kBodySize, "", " ");
         wb::Text& saveCaption =
             kit.text("SaveCaption", b.gameObject(), {140, slotHeight}, game::ui::kBodySize, "SAVE");
@@ -687,6 +680,7 @@ void BuildCreatePanel(wb::Scene& scene, UIPlanet& hud, PlanetCreator& creator, P
         label._saveText = wb::Ref<wb::GameObject>(&saveCaption.gameObject());
         label._loadText = wb::Ref<wb::GameObject>(&loadCaption.gameObject());
         label._dateField = wb::Ref<wb::Text>(&date);
+        label._slotName = wb::Ref<wb::Text>(&slotName);
         label.saveLoadCustomPlanet = wb::Ref<SaveLoadCustomPlanet>(&saveLoad);
         label._button = wb::Ref<wb::Button>(&b);
         saveLoad._setSaveDateToTexts.emplace_back(&label);

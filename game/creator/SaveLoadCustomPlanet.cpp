@@ -170,14 +170,21 @@ void SetSaveDateToText::ShowDate() {
     state = CustomPlanetSaves::ReadSlot(record, _saveSlot);
     wb::Text* label = _dateField.get();
     if (label) label->color = game::ui::kTextColour;
+    if (wb::Text* name = _slotName.get())
+        name->text = fmt::format("{} {}", game::ui::Localised("SAVE_SLOT", "Slot"), _saveSlot);
     if (state != CustomPlanetSaves::SlotState::Saved) {
+        const bool damaged = state == CustomPlanetSaves::SlotState::Damaged;
         if (label) {
-            const bool damaged = state == CustomPlanetSaves::SlotState::Damaged;
             label->text = damaged ? game::ui::Localised("SLOT_DAMAGED", "Damaged")
                                   : game::ui::Localised("EMPTY", label->text);
-            if (damaged) label->color = game::ui::kKilledColour;
+            label->color = damaged ? game::ui::kKilledColour : game::ui::kTextColour;
         }
-        if (!saveMode && button) button->interactable = false;
+        if (!saveMode) {
+            // Nothing to load: the button greys out and offers no action.
+            if (button) button->interactable = false;
+            if (wb::GameObject* g = _loadText.get()) g->setActive(false);
+            if (label && !damaged) label->color = wb::Color(1, 1, 1, 0.45f);
+        }
         return;
     }
     const auto day = SaveDate::DayOf(record.saveDateTicks);

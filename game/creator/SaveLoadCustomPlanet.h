@@ -74,6 +74,7 @@ class SetSaveDateToText : public wb::Component {
     wb::Ref<wb::GameObject> _loadText;                   ///< the load caption
     wb::Ref<wb::GameObject> _saveText;                   ///< the save caption
     wb::Ref<wb::Text> _dateField;                        ///< the date label
+    wb::Ref<wb::Text> _slotName;                         ///< the slot's name ("Slot 2"), optional
     wb::Ref<SaveLoadCustomPlanet> saveLoadCustomPlanet;  ///< the window controller
     wb::Ref<wb::Button> _button;                         ///< the slot button
     wb::Ref<Orvane::LocalisationController> controller;  ///< the localisation controller
