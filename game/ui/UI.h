@@ -15,7 +15,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "game/planet/PlanetObject.h"
-#include "game/weapons/WeaponLinks.h"
+#include "game/weapons/WeaponInterfaces.h"
 
 namespace wb {
 class Animator;

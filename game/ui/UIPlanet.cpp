@@ -20,7 +20,7 @@
 #include "game/ui/PopulationText.h"
 #include "game/ui/TweenBase.h"
 #include "game/weapons/WeaponController.h"
-#include "game/weapons/WeaponLinks.h"
+#include "game/weapons/WeaponInterfaces.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Object.h"
-#include "game/planet/PlanetLinks.h"
+#include "game/planet/PlanetInterfaces.h"
 
 namespace wb {
 class AudioClip;

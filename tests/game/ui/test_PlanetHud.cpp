@@ -29,7 +29,7 @@
 #include "game/ui/UIWeaponMenu.h"
 #include "game/weapons/WeaponBase.h"
 #include "game/weapons/WeaponController.h"
-#include "game/weapons/WeaponLinks.h"
+#include "game/weapons/WeaponInterfaces.h"
 
 namespace {
 
