@@ -16,6 +16,7 @@
 #include "engine/render/Shader.h"
 #include "engine/ui/Widgets.h"
 #include "game/creator/ColourPicker.h"
+#include "game/creator/SaveLoadCustomPlanet.h"
 #include "game/creator/SliderUpdate.h"
 #include "game/planet/Clouds.h"
 #include "game/planet/Earth.h"
@@ -404,6 +405,9 @@ void PlanetCreator::CloseOpenTools(bool reset) {
     selectedButton = {};
     for (const auto& ref : slidersToUpdate)
         if (SliderUpdate* s = ref.get()) s->ElementDisplay(true, reset);
+    // A reset or another planet also puts the save/load window away.
+    if (reset)
+        if (SaveLoadCustomPlanet* slots = SaveLoadCustomPlanet::Control.get()) slots->CloseWindows();
     brushSelected = brushType::Default;
     ResetMaterial();
     popDensity = false;

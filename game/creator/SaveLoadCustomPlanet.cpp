@@ -107,6 +107,10 @@ void SaveLoadCustomPlanet::SaveOrLoadGame(int slot) {
         wb::Log::warning(
             fmt::format("custom planet slot {} does not fit this planet's shell ({} vertices saved)", slot,
                         record.vertColours.size()));
+    CloseWindows();
+}
+
+void SaveLoadCustomPlanet::CloseWindows() {
     for (const auto& ref : tweens)
         if (TweenBase* t = ref.get(); t && t->CheckOpen()) t->TriggerTransition(true);
 }

@@ -56,6 +56,8 @@ class SaveLoadCustomPlanet : public wb::Component {
     void RefreshShowDate();
     /// A slot button: saves the creator's planet into it, or loads it and closes the windows.
     void SaveOrLoadGame(int slot);
+    /// Closes every open window of it.
+    void CloseWindows();
     /// True while any of its windows is open.
     bool Open() const;
     /// What the window shows, for the report: mode, open, and each slot's state, label and button.

@@ -13,10 +13,7 @@ void SliderUpdate::start() {
 
 void SliderUpdate::update() {
     // A drag along the slider must not turn the planet or paint it.
-    wb::Slider* s = _slider.get();
-    const bool held = s && s->isPressed();
-    if (held) OverUIElement(true);
-    held_ = held;
+    if (wb::Slider* s = _slider.get(); s && s->isPressed()) OverUIElement(true);
 }
 
 void SliderUpdate::SetSliderValue(float value) {

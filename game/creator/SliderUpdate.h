@@ -49,7 +49,4 @@ class SliderUpdate : public wb::Component {
     bool Shown() const;
     /// The slider's value (0 without a slider).
     float Value() const;
-
-  private:
-    bool held_ = false;
 };
