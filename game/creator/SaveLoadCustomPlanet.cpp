@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -170,8 +171,21 @@ void SetSaveDateToText::ShowDate() {
     const bool saveMode = window && window->SaveStateEnabled();
     if (wb::GameObject* g = _saveText.get()) g->setActive(saveMode);
     if (wb::GameObject* g = _loadText.get()) g->setActive(!saveMode);
-    PlanetCreatorSaveData record;
-    state = CustomPlanetSaves::ReadSlot(record, _saveSlot);
+    // A slot read whole once is not read again while its file stays as it was (same size, same
+    // modification time): switching the window's mode then costs nothing.
+    const std::string path = CustomPlanetSaves::GetCustomPlanetSavePath(_saveSlot);
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    const auto stamp = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, ec);
+    const bool unchanged =
+        !ec && state == CustomPlanetSaves::SlotState::Saved && readSize_ == size && readStamp_ == stamp;
+    if (!unchanged) {
+        PlanetCreatorSaveData record;
+        state = CustomPlanetSaves::ReadSlot(record, _saveSlot);
+        readTicks_ = record.saveDateTicks;
+        readSize_ = ec ? 0 : size;
+        readStamp_ = stamp;
+    }
     wb::Text* label = _dateField.get();
     if (label) label->color = game::ui::kTextColour;
     if (wb::Text* name = _slotName.get())
@@ -191,7 +205,7 @@ void SetSaveDateToText::ShowDate() {
         }
         return;
     }
-    const auto day = SaveDate::DayOf(record.saveDateTicks);
+    const auto day = SaveDate::DayOf(readTicks_);
     if (label)
         label->text = day ? SaveDate::Format(*day, game::ui::Localised("SAVE_DATE_FORMAT", "yyyy-MM-dd"))
                           : std::string("?");

@@ -3,6 +3,8 @@
 // whose file could not be read), and the load buttons greyed out while their slot is empty.
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,9 @@ class SetSaveDateToText : public wb::Component {
   private:
     wb::EventToken languageChanged_ = 0;
     bool started_ = false;
+    std::int64_t readTicks_ = 0;                   // the date of the record last read
+    std::uintmax_t readSize_ = 0;                  // its file's size
+    std::filesystem::file_time_type readStamp_{};  // and modification time
 };
 
 /// Greys out the load button on the same object while its slot has no file.
