@@ -6,12 +6,17 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/BinaryString.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/SaveNotice.h"
+#include "engine/ui/Widgets.h"
 #include "game/creator/CustomPlanetSaves.h"
 #include "game/creator/PlanetCreatorSaveData.h"
+#include "game/creator/SaveLoadCustomPlanet.h"
+#include "tests/support/FrameStep.h"
 #include "tests/support/Run.h"
 
 namespace {
@@ -212,6 +217,23 @@ TEST_F(SlotsTest, UnreadableSlotsAreKeptAsideAndStayDamagedUntilSavedAgain) {
     PlanetCreatorSaveData record;
     EXPECT_EQ(CustomPlanetSaves::ReadSlot(record, 3), State::Saved);
     EXPECT_EQ(record, sample());
+}
+
+TEST_F(SlotsTest, ALoadButtonIsGreyedOutExactlyWhileItsSlotHasNoFile) {
+    ASSERT_TRUE(CustomPlanetSaves::SaveCustomPlanet(sample(), 2));
+    wb::Scene scene("slots");
+    wb::Button* buttons[2] = {nullptr, nullptr};
+    scene.build([&] {
+        for (int i = 0; i < 2; ++i) {
+            wb::GameObject& g = scene.createObject("Load" + std::to_string(i + 1));
+            g.addComponent<wb::Image>();
+            buttons[i] = &g.addComponent<wb::Button>();
+            g.addComponent<ShouldDisableLoadSaveGame>()._saveSlot = i + 1;
+        }
+    });
+    wbtest::stepFrame(scene, 0.016f);
+    EXPECT_FALSE(buttons[0]->interactable) << "slot 1 was never saved";
+    EXPECT_TRUE(buttons[1]->interactable);
 }
 
 }  // namespace
