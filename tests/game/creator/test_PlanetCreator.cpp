@@ -16,6 +16,7 @@
 #include "game/planet/Earth.h"
 #include "game/planet/PlanetCatalogue.h"
 #include "game/planet/PlanetController.h"
+#include "game/planet/RingSpawner.h"
 #include "game/ui/ScaleTween.h"
 #include "tests/support/FrameStep.h"
 
@@ -298,6 +299,34 @@ TEST_F(CreatorPanelsTest, ASavedPlanetComesBackWithItsTerrainPeoplePaletteAndCli
     EXPECT_FLOAT_EQ(wb::Shader::getGlobalFloat("_CloudEdge"), 0.4f);
     EXPECT_TRUE(creator->shieldEnabled);
     EXPECT_TRUE(creator->shield) << "the shield is built again";
+}
+
+TEST_F(CreatorPanelsTest, LoadingARecordWithTheRingOnRebuildsARingAlreadyShown) {
+    RingSpawner* ring = nullptr;
+    scene.build([&] {
+        ring = &scene.createObject("Ring").addComponent<RingSpawner>();
+        auto band = std::make_shared<wb::Mesh>();
+        band->setVertices({glm::vec3(24, 0, 0), glm::vec3(0, 0, 24), glm::vec3(-24, 0, 0)});
+        ring->ringMesh = band;
+        ring->ringPiece = wb::Template("Rock", [](wb::GameObject&) {});
+    });
+    creator->ringSpawner = wb::Ref<RingSpawner>(ring);
+    setShell({0.0f}, {glm::vec4(0, 0, 0, 1)});
+    creator->SetRing(true, false);
+    wbtest::stepFrame(scene, 0.02f);
+    ASSERT_EQ(ring->transform().childCount(), 3);
+    wb::Ref<wb::GameObject> before(&ring->transform().child(0).gameObject());
+    PlanetCreatorSaveData record = creator->GetSaveData();
+    ASSERT_TRUE(record.ringEnabled);
+    ASSERT_TRUE(creator->LoadSaveData(record));
+    wbtest::stepFrame(scene, 0.02f);
+    EXPECT_FALSE(before) << "the old pieces are gone";
+    EXPECT_EQ(ring->transform().childCount(), 3) << "and a whole new ring stands";
+    EXPECT_TRUE(creator->ringEnabled);
+    record.ringEnabled = false;
+    ASSERT_TRUE(creator->LoadSaveData(record));
+    wbtest::stepFrame(scene, 0.02f);
+    EXPECT_EQ(ring->transform().childCount(), 0);
 }
 
 TEST_F(CreatorPanelsTest, ARecordOfAnotherShellOrAnotherPlanetIsRefusedWhole) {
