@@ -756,6 +756,7 @@ void BuildCreatePanel(wb::Scene& scene, UIPlanet& hud, PlanetCreator& creator, P
         dual.layout = wb::Ref<HudLayout>(layout);
     }
 
+    creator.createPanel = wb::Ref<wb::GameObject>(&bar);
     bar.setActive(hud._createPlanetUIEnabled);
     hud._createPlanetUI = wb::Ref<wb::GameObject>(&bar);
 }

@@ -83,6 +83,17 @@ void PlanetCreator::start() {
 }
 
 void PlanetCreator::update() {
+    // The create bar hidden (its HUD button, another layout): nothing of it stays open or in hand.
+    if (wb::GameObject* bar = createPanel.get(); bar && !bar->activeInHierarchy()) {
+        WindowTween* window = colourPicker.get();
+        SaveLoadCustomPlanet* slots = SaveLoadCustomPlanet::Control.get();
+        TweenBase* current = currentTween.get();
+        if ((window && window->CheckOpen()) || (slots && slots->Open()) ||
+            (current && current->CheckOpen()) || brushSelected != brushType::Default) {
+            CloseOpenTools(false);
+            if (slots) slots->CloseWindows();
+        }
+    }
     // A panel queued behind a closing one opens once the closing one has come to rest.
     if (TweenBase* next = nextTween.get()) {
         TweenBase* current = currentTween.get();

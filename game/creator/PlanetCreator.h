@@ -77,6 +77,7 @@ class PlanetCreator : public PlanetCreatorLink, public PlanetCreatorBrush {
         std::string name;  ///< for the report ("brush", "colours", "climate")
     };
     std::vector<ToolPanel> toolPanels;
+    wb::Ref<wb::GameObject> createPanel;  ///< the create bar; hiding it puts the tools away
 
     // State.
     float range = 1.0f;                  ///< brush radius, world units
