@@ -12,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/control/PlayerFighter.h"
+#include "game/weapons/DragonTemplates.h"
 #include "game/weapons/ProjectileMeshes.h"
 #include "game/weapons/ProjectileTemplates.h"
 
@@ -29,11 +30,14 @@ wb::Template Craft(const char* name, ModelRecipe model, BreathRecipe breath) {
         root.addComponent<wb::SphereCollider>().setRadius(0.6f);
         wb::GameObject& modelObj = root.scene().createObject("Model", &root.transform());
         if (model) model(modelObj);
-        auto& engine = root.addComponent<wb::AudioSource>();
-        engine.setClip(wb::AudioClip::load("sounds/fighter_engine_loop"));
-        engine.setVolume(0.2f);
-        engine.setLoop(true);
-        engine.setPlayOnAwake(true);
+        // A fighter hums with its engines; a dragon flies on its wings and is heard by its fire.
+        if (!breath) {
+            auto& engine = root.addComponent<wb::AudioSource>();
+            engine.setClip(wb::AudioClip::load("sounds/fighter_engine_loop"));
+            engine.setVolume(0.2f);
+            engine.setLoop(true);
+            engine.setPlayOnAwake(true);
+        }
 
         auto& craft = root.addComponent<PlayerFighter>();
         craft.m_fighter = wb::Ref<wb::Transform>(&modelObj.transform());
@@ -66,6 +70,12 @@ const wb::Template& Fighter() {
             trail.minVertexDistance = 0.15f;
         }
     });
+    return t;
+}
+
+const wb::Template& Dragon() {
+    static const wb::Template t =
+        Craft("PlayerDragon", DragonTemplates::BuildCraftModel, DragonTemplates::BuildCraftBreath);
     return t;
 }
 

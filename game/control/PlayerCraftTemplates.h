@@ -26,4 +26,8 @@ wb::Template Craft(const char* name, ModelRecipe model, BreathRecipe breath = nu
 /// The player's fighter (made once; the weapon controller's `_playerFighter`).
 const wb::Template& Fighter();
 
+/// The player's dragon: the dragon's own model and fire breath on a craft (the weapon controller's
+/// `_playerDragon`).
+const wb::Template& Dragon();
+
 }  // namespace PlayerCraftTemplates

@@ -14,6 +14,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -82,7 +83,9 @@
 #include "game/weapons/BeamTemplates.h"
 #include "game/weapons/Celestial.h"
 #include "game/weapons/CreatureTemplates.h"
+#include "game/weapons/Dradpole.h"
 #include "game/weapons/Dragon.h"
+#include "game/weapons/DragonClutch.h"
 #include "game/weapons/DragonTemplates.h"
 #include "game/weapons/NukeSecret.h"
 #include "game/weapons/OrbitalCannon.h"
@@ -378,9 +381,10 @@ void buildPlanetScene(wb::Scene& scene) {
     spawn.transform().setLocalPosition({0, 3, 2});
     wc._weaponSpawn = wb::Ref<wb::Transform>(spawn.transform());
     wc._planetController = wb::Ref<PlanetController>(&pc);
-    // Shoot mode's craft. The dragon's craft is PlayerCraftTemplates::Craft with its model and breath,
-    // set as wc._playerDragon beside its weapon, wc._dragonBase.
+    // Shoot mode's craft: the fighter, and the dragon, summoned when the dragon's record
+    // (wc._dragonBase, bound below) is selected.
     wc._playerFighter = PlayerCraftTemplates::Fighter();
+    wc._playerDragon = PlayerCraftTemplates::Dragon();
     BeamTemplates::Register();
     ProjectileTemplates::Register();
     ShipTemplates::Register();
@@ -390,6 +394,8 @@ void buildPlanetScene(wb::Scene& scene) {
     DragonTemplates::Register();
     ProjectileTemplates::AddSceneServices(scene);
     wc.LoadWeapons(weaponCatalogue());
+    for (const WeaponList& record : wc._weapons)
+        if (dynamic_cast<Dragon*>(record._weaponObject.get())) wc._dragonBase = record._weaponObject;
     weaponsObj.addComponent<LaunchWeaponSelection>().controller = wb::Ref<WeaponController>(&wc);
 
     wb::GameObject& input = scene.createObject("InputController");
@@ -675,6 +681,8 @@ void registerPlanetProbes() {
     Probes::add("dragon.fireStrikes", [] { return DragonBreath::_strikes; });
     Probes::add("celestial.alive", [] { return Celestial::_live; });
     Probes::add("celestial.punches", [] { return Celestial::_punchesLanded; });
+    Probes::add("dragon.eggs", [] { return DragonClutch::_laid; });
+    Probes::add("dradpole.alive", [] { return wb::SceneManager::findObjectsOfType<Dradpole>().size(); });
     Probes::add("planet.chunks", [] {
         int n = 0;
         for (auto& c : WorldGenerator::_voxelChunks)
@@ -754,6 +762,17 @@ void registerPlanetProbes() {
         if (!f) return nullptr;
         const glm::vec3 v = f->transform().forward();
         return nlohmann::json::array({v.x, v.y, v.z});
+    });
+    Probes::add("fighter.dragon", []() -> nlohmann::json {
+        wb::GameObject* f = PlayerFighter::fighter.get();
+        PlayerFighter* craft = f ? f->getComponent<PlayerFighter>() : nullptr;
+        return craft ? nlohmann::json(craft->IsDragon()) : nlohmann::json(nullptr);
+    });
+    Probes::add("fighter.breathing", []() -> nlohmann::json {
+        wb::GameObject* f = PlayerFighter::fighter.get();
+        PlayerFighter* craft = f ? f->getComponent<PlayerFighter>() : nullptr;
+        wb::ParticleSystem* fire = craft ? craft->dragonFire.get() : nullptr;
+        return fire ? nlohmann::json(fire->isPlaying()) : nlohmann::json(nullptr);
     });
     Probes::add("camera.distance", []() -> nlohmann::json {
         wb::Camera* c = wb::Camera::main();

@@ -1,6 +1,6 @@
 // The celestial: a giant translucent figure that fades in beyond the tapped point, punches the planet
 // at the points its animation calls (each blow 2 units wider than the last), and fades out with a last
-// blow at all of them. And the dradpole, a small creature that swims away from the planet and vanishes.
+// blow at all of them.
 #pragma once
 
 #include <memory>
@@ -14,7 +14,6 @@
 namespace wb {
 class AudioClip;
 class ParticleSystem;
-class Rigidbody;
 class SkinnedMeshRenderer;
 class Transform;
 }  // namespace wb
@@ -55,20 +54,4 @@ class Celestial : public WeaponBase {
     void PunchDamage();
     /// Starts the fade-out with a last blow at every punch point.
     void FadeOut();
-};
-
-/// A small creature that swims straight away from the planet, wiggling, and vanishes after 20..22.5 s.
-class Dradpole : public wb::Component {
-  public:
-    wb::Ref<wb::Transform> body;                                                        ///< the wiggling node
-    std::vector<wb::Ref<wb::Transform>> rots = std::vector<wb::Ref<wb::Transform>>(2);  ///< the two poses
-    float aliveTime = 20.0f;                                                            ///< seconds left
-    bool rotDir = true;         ///< wiggling towards rots[1]
-    float wait = 1.0f;          ///< seconds to the next flip
-    wb::Ref<wb::Rigidbody> rb;  ///< found at creation
-
-    /// Lives a little longer at random, finds its body and turns away from the planet.
-    void awake() override;
-    /// Swims on, wiggles, and destroys itself when its time is up.
-    void update() override;
 };

@@ -27,8 +27,13 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/weapons/BallTemplates.h"
 #include "game/weapons/Celestial.h"
+#include "game/weapons/Dradpole.h"
 #include "game/weapons/Dragon.h"
+#include "game/weapons/DragonClutch.h"
+#include "game/weapons/FacetMesh.h"
 #include "game/weapons/ProjectileTemplates.h"
 #include "game/weapons/WeaponCatalogue.h"
 #include "game/weapons/WeaponHelpers.h"
@@ -39,136 +44,71 @@ namespace {
 using wb::Color;
 using wb::MinMax;
 
-const glm::vec3 kKeyLight = glm::normalize(glm::vec3(-0.55f, 0.7f, -0.45f));
 constexpr float kPi = 3.14159265f;
 
-// Faceted triangles for a skinned model: every corner names the bones that carry it, and the key light
-// is baked into the colours (the unlit colour shader draws them).
-struct SkinBuilder {
-    struct Corner {
-        glm::vec3 p;
-        wb::BoneWeight w;
-    };
-    std::vector<glm::vec3> positions;
-    std::vector<glm::vec3> normals;
-    std::vector<glm::vec4> colours;
-    std::vector<std::uint32_t> indices;
-    std::vector<wb::BoneWeight> weights;
+// Scales: a soft floor, the key light and a little sheen; the colours keep their own opacity.
+constexpr FacetMesh::Shading kScales{0.32f, 0.68f, 0.2f, 10.0f, true};
 
-    static wb::BoneWeight bone(int a) { return wb::BoneWeight{{a, 0, 0, 0}, {1.0f, 0, 0, 0}}; }
-    static wb::BoneWeight blend(int a, int b, float t) {
-        return wb::BoneWeight{{a, b, 0, 0}, {1.0f - t, t, 0, 0}};
-    }
+using Facets = FacetMesh::Builder;
+using Corner = FacetMesh::Builder::Corner;
 
-    void tri(Corner a, Corner b, Corner c, const glm::vec3& inside, Color colour, float emissive = 0.0f) {
-        glm::vec3 n = glm::cross(b.p - a.p, c.p - a.p);
-        const float len = glm::length(n);
-        if (len < 1e-9f) return;
-        n /= len;
-        if (glm::dot(n, (a.p + b.p + c.p) / 3.0f - inside) < 0.0f) {
-            std::swap(b, c);
-            n = -n;
-        }
-        glm::vec4 shade;
-        if (emissive > 0.0f) {
-            shade = {colour.r * emissive, colour.g * emissive, colour.b * emissive, 1.0f};
-        } else {
-            // Scales: a soft floor, the key light and a little sheen.
-            const float diffuse = std::max(0.0f, glm::dot(n, kKeyLight));
-            const float light = 0.32f + 0.68f * diffuse + 0.2f * std::pow(diffuse, 10.0f);
-            shade = {colour.r * light, colour.g * light, colour.b * light, colour.a};
-        }
-        for (const Corner& k : {a, b, c}) {
-            indices.push_back(static_cast<std::uint32_t>(positions.size()));
-            positions.push_back(k.p);
-            normals.push_back(n);
-            colours.push_back(shade);
-            weights.push_back(k.w);
-        }
-    }
-    // Both faces of a thin sheet (wing membranes).
-    void sheet(Corner a, Corner b, Corner c, Color colour) {
-        const glm::vec3 n = glm::normalize(glm::cross(b.p - a.p, c.p - a.p));
-        const glm::vec3 mid = (a.p + b.p + c.p) / 3.0f;
-        tri(a, b, c, mid - n, colour);
-        tri(a, b, c, mid + n, colour);
-    }
-    // A tube along a path of rings (centre, radius, bones), elliptical by squash (width x, height y).
-    struct Ring {
-        glm::vec3 centre;
-        float radius;
-        wb::BoneWeight w;
-        Color colour;
-    };
-    void tube(const std::vector<Ring>& rings, int segments, float squash, Color belly) {
-        for (std::size_t i = 0; i + 1 < rings.size(); ++i) {
-            const Ring& r0 = rings[i];
-            const Ring& r1 = rings[i + 1];
-            const glm::vec3 inside = (r0.centre + r1.centre) * 0.5f;
-            for (int s = 0; s < segments; ++s) {
-                const float a0 = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
-                const float a1 = 2.0f * kPi * static_cast<float>(s + 1) / static_cast<float>(segments);
-                const glm::vec3 d0(std::cos(a0), std::sin(a0) * squash, 0.0f);
-                const glm::vec3 d1(std::cos(a1), std::sin(a1) * squash, 0.0f);
-                const Color c = (std::sin(a0) + std::sin(a1)) < -0.9f ? belly : r0.colour;
-                const Corner p00{r0.centre + d0 * r0.radius, r0.w}, p01{r0.centre + d1 * r0.radius, r0.w};
-                const Corner p10{r1.centre + d0 * r1.radius, r1.w}, p11{r1.centre + d1 * r1.radius, r1.w};
-                tri(p00, p01, p11, inside, c);
-                tri(p00, p11, p10, inside, c);
-            }
-        }
-    }
-    // A box carried by one bone.
-    void box(const glm::vec3& centre, const glm::vec3& h, int b, Color colour, float emissive = 0.0f,
-             const glm::vec3& topShift = glm::vec3(0.0f)) {
-        glm::vec3 p[8];
-        for (int i = 0; i < 8; ++i) {
-            p[i] = centre + glm::vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
-            if (i & 2) p[i] += topShift;
-        }
-        const glm::vec3 inside = centre + topShift * 0.5f;
-        const int faces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
-                                 {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
-        for (const auto& f : faces) {
-            tri({p[f[0]], bone(b)}, {p[f[1]], bone(b)}, {p[f[2]], bone(b)}, inside, colour, emissive);
-            tri({p[f[0]], bone(b)}, {p[f[2]], bone(b)}, {p[f[3]], bone(b)}, inside, colour, emissive);
-        }
-    }
-    // A cone from base (radius r) to tip, carried by one bone (horns, spikes, claws).
-    void cone(const glm::vec3& base, const glm::vec3& tip, float r, int b, Color colour) {
-        const glm::vec3 axis = glm::normalize(tip - base);
-        const glm::vec3 side = glm::normalize(
-            glm::cross(axis, std::fabs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0)));
-        const glm::vec3 side2 = glm::cross(axis, side);
-        const int n = 5;
-        for (int s = 0; s < n; ++s) {
-            const float a0 = 2.0f * kPi * static_cast<float>(s) / n,
-                        a1 = 2.0f * kPi * static_cast<float>(s + 1) / n;
-            const glm::vec3 q0 = base + (side * std::cos(a0) + side2 * std::sin(a0)) * r;
-            const glm::vec3 q1 = base + (side * std::cos(a1) + side2 * std::sin(a1)) * r;
-            tri({q0, bone(b)}, {q1, bone(b)}, {tip, bone(b)}, base, colour);
-        }
-    }
+// Both faces of a thin sheet (wing membranes).
+void sheet(Facets& b, Corner a, Corner c1, Corner c2, Color colour) {
+    const glm::vec3 n = glm::normalize(glm::cross(c1.p - a.p, c2.p - a.p));
+    const glm::vec3 mid = (a.p + c1.p + c2.p) / 3.0f;
+    b.tri(a, c1, c2, mid - n, colour);
+    b.tri(a, c1, c2, mid + n, colour);
+}
 
-    struct Skin {
-        std::shared_ptr<wb::Mesh> mesh;
-        std::vector<wb::BoneWeight> weights;
-    };
-    Skin buildSkin() {
-        std::vector<wb::BoneWeight> w = std::move(weights);
-        return Skin{build(), std::move(w)};
-    }
-
-    std::shared_ptr<wb::Mesh> build() {
-        auto mesh = std::make_shared<wb::Mesh>();
-        if (positions.size() > 65535) mesh->setIndexFormat(wb::IndexFormat::UInt32);
-        mesh->setVertices(std::move(positions));
-        mesh->setNormals(std::move(normals));
-        mesh->setColors(std::move(colours));
-        mesh->setTriangles(std::move(indices));
-        return mesh;
-    }
+// A tube along a path of rings (centre, radius, bones), elliptical by squash (width x, height y).
+struct TubeRing {
+    glm::vec3 centre;
+    float radius;
+    wb::BoneWeight w;
+    Color colour;
 };
+void tube(Facets& b, const std::vector<TubeRing>& rings, int segments, float squash, Color belly) {
+    for (std::size_t i = 0; i + 1 < rings.size(); ++i) {
+        const TubeRing& r0 = rings[i];
+        const TubeRing& r1 = rings[i + 1];
+        const glm::vec3 inside = (r0.centre + r1.centre) * 0.5f;
+        for (int s = 0; s < segments; ++s) {
+            const float a0 = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
+            const float a1 = 2.0f * kPi * static_cast<float>(s + 1) / static_cast<float>(segments);
+            const glm::vec3 d0(std::cos(a0), std::sin(a0) * squash, 0.0f);
+            const glm::vec3 d1(std::cos(a1), std::sin(a1) * squash, 0.0f);
+            const Color c = (std::sin(a0) + std::sin(a1)) < -0.9f ? belly : r0.colour;
+            const Corner p00{r0.centre + d0 * r0.radius, r0.w}, p01{r0.centre + d1 * r0.radius, r0.w};
+            const Corner p10{r1.centre + d0 * r1.radius, r1.w}, p11{r1.centre + d1 * r1.radius, r1.w};
+            b.tri(p00, p01, p11, inside, c);
+            b.tri(p00, p11, p10, inside, c);
+        }
+    }
+}
+
+// A box carried by one bone.
+void box(Facets& b, const glm::vec3& centre, const glm::vec3& h, int bone, Color colour, float glow = 0.0f,
+         const glm::vec3& topShift = glm::vec3(0.0f)) {
+    b.carriedBy(Facets::bone(bone));
+    b.box(centre, h, colour, glow, topShift);
+}
+
+// A cone from base (radius r) to tip, carried by one bone (horns, spikes, claws).
+void cone(Facets& b, const glm::vec3& base, const glm::vec3& tip, float r, int bone, Color colour) {
+    const glm::vec3 axis = glm::normalize(tip - base);
+    const glm::vec3 side =
+        glm::normalize(glm::cross(axis, std::fabs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0)));
+    const glm::vec3 side2 = glm::cross(axis, side);
+    const int n = 5;
+    const wb::BoneWeight w = Facets::bone(bone);
+    for (int s = 0; s < n; ++s) {
+        const float a0 = 2.0f * kPi * static_cast<float>(s) / n,
+                    a1 = 2.0f * kPi * static_cast<float>(s + 1) / n;
+        const glm::vec3 q0 = base + (side * std::cos(a0) + side2 * std::sin(a0)) * r;
+        const glm::vec3 q1 = base + (side * std::cos(a1) + side2 * std::sin(a1)) * r;
+        b.tri(Corner{q0, w}, Corner{q1, w}, Corner{tip, w}, base, colour);
+    }
+}
 
 // ---- The dragon's skeleton and model ----
 
@@ -194,11 +134,11 @@ const Color kBelly(0.95f, 0.68f, 0.32f);
 const Color kMembrane(0.45f, 0.08f, 0.1f);
 const Color kHorn(0.92f, 0.86f, 0.7f);
 
-SkinBuilder::Skin buildDragonMesh() {
-    SkinBuilder b;
-    using W = SkinBuilder;
+Facets::Skin buildDragonMesh() {
+    Facets b(kScales);
+    using W = Facets;
     // Body and tail: one tube from the tail tip to the neck, the weights blending across each joint.
-    std::vector<W::Ring> body = {
+    std::vector<TubeRing> body = {
         {{0, 0.05f, -2.7f}, 0.03f, W::bone(Tail2), kScale},
         {{0, 0.04f, -2.2f}, 0.1f, W::bone(Tail2), kScale},
         {{0, 0.02f, -1.7f}, 0.17f, W::blend(Tail1, Tail2, 0.5f), kScale},
@@ -210,40 +150,40 @@ SkinBuilder::Skin buildDragonMesh() {
         {{0, 0.25f, 1.2f}, 0.2f, W::bone(Neck), kScale},
         {{0, 0.42f, 1.5f}, 0.18f, W::blend(Neck, Head, 0.6f), kScale},
     };
-    b.tube(body, 10, 0.85f, kBelly);
+    tube(b, body, 10, 0.85f, kBelly);
     // Skull with a snout, and a jaw hinged at its back that the breath pulls open.
-    b.box({0, 0.5f, 1.75f}, {0.2f, 0.12f, 0.26f}, Head, kScale, 0.0f, {0, 0, -0.06f});
-    b.box({0, 0.46f, 2.1f}, {0.13f, 0.08f, 0.16f}, Head, kScale);
-    b.box({0, 0.33f, 1.92f}, {0.12f, 0.04f, 0.3f}, Jaw, kBelly);
+    box(b, {0, 0.5f, 1.75f}, {0.2f, 0.12f, 0.26f}, Head, kScale, 0.0f, {0, 0, -0.06f});
+    box(b, {0, 0.46f, 2.1f}, {0.13f, 0.08f, 0.16f}, Head, kScale);
+    box(b, {0, 0.33f, 1.92f}, {0.12f, 0.04f, 0.3f}, Jaw, kBelly);
     // Glowing eyes, nostrils and teeth.
-    b.box({0.16f, 0.56f, 1.86f}, {0.035f, 0.03f, 0.04f}, Head, Color(1.0f, 0.85f, 0.2f), 2.5f);
-    b.box({-0.16f, 0.56f, 1.86f}, {0.035f, 0.03f, 0.04f}, Head, Color(1.0f, 0.85f, 0.2f), 2.5f);
-    b.box({0.07f, 0.52f, 2.25f}, {0.02f, 0.02f, 0.02f}, Head, Color(1.0f, 0.4f, 0.1f), 2.0f);
-    b.box({-0.07f, 0.52f, 2.25f}, {0.02f, 0.02f, 0.02f}, Head, Color(1.0f, 0.4f, 0.1f), 2.0f);
+    box(b, {0.16f, 0.56f, 1.86f}, {0.035f, 0.03f, 0.04f}, Head, Color(1.0f, 0.85f, 0.2f), 2.5f);
+    box(b, {-0.16f, 0.56f, 1.86f}, {0.035f, 0.03f, 0.04f}, Head, Color(1.0f, 0.85f, 0.2f), 2.5f);
+    box(b, {0.07f, 0.52f, 2.25f}, {0.02f, 0.02f, 0.02f}, Head, Color(1.0f, 0.4f, 0.1f), 2.0f);
+    box(b, {-0.07f, 0.52f, 2.25f}, {0.02f, 0.02f, 0.02f}, Head, Color(1.0f, 0.4f, 0.1f), 2.0f);
     for (float z : {1.9f, 2.05f, 2.18f}) {
-        b.cone({0.09f, 0.39f, z}, {0.09f, 0.33f, z}, 0.015f, Head, kHorn);
-        b.cone({-0.09f, 0.39f, z}, {-0.09f, 0.33f, z}, 0.015f, Head, kHorn);
+        cone(b, {0.09f, 0.39f, z}, {0.09f, 0.33f, z}, 0.015f, Head, kHorn);
+        cone(b, {-0.09f, 0.39f, z}, {-0.09f, 0.33f, z}, 0.015f, Head, kHorn);
     }
     // Swept horns.
-    b.cone({0.12f, 0.6f, 1.6f}, {0.22f, 0.85f, 1.2f}, 0.05f, Head, kHorn);
-    b.cone({-0.12f, 0.6f, 1.6f}, {-0.22f, 0.85f, 1.2f}, 0.05f, Head, kHorn);
+    cone(b, {0.12f, 0.6f, 1.6f}, {0.22f, 0.85f, 1.2f}, 0.05f, Head, kHorn);
+    cone(b, {-0.12f, 0.6f, 1.6f}, {-0.22f, 0.85f, 1.2f}, 0.05f, Head, kHorn);
     // Spines down the back and the tail.
     for (int i = 0; i < 7; ++i) {
         const float z = 0.9f - 0.5f * static_cast<float>(i);
         const int bn = z > 0.6f ? Neck : (z > -0.8f ? Spine : (z > -1.7f ? Tail1 : Tail2));
         const float r = std::max(0.08f, 0.42f - 0.05f * std::fabs(z));
-        b.cone({0, r * 0.8f, z}, {0, r * 0.8f + 0.22f, z - 0.18f}, 0.06f, bn, kHorn);
+        cone(b, {0, r * 0.8f, z}, {0, r * 0.8f + 0.22f, z - 0.18f}, 0.06f, bn, kHorn);
     }
     // Tail fin.
-    b.sheet({{0, 0.05f, -2.3f}, W::bone(Tail2)}, {{0, 0.35f, -2.75f}, W::bone(Tail2)},
-            {{0, 0.05f, -2.85f}, W::bone(Tail2)}, kMembrane);
-    b.sheet({{0, 0.05f, -2.3f}, W::bone(Tail2)}, {{0, -0.25f, -2.75f}, W::bone(Tail2)},
-            {{0, 0.05f, -2.85f}, W::bone(Tail2)}, kMembrane);
+    sheet(b, {{0, 0.05f, -2.3f}, W::bone(Tail2)}, {{0, 0.35f, -2.75f}, W::bone(Tail2)},
+          {{0, 0.05f, -2.85f}, W::bone(Tail2)}, kMembrane);
+    sheet(b, {{0, 0.05f, -2.3f}, W::bone(Tail2)}, {{0, -0.25f, -2.75f}, W::bone(Tail2)},
+          {{0, 0.05f, -2.85f}, W::bone(Tail2)}, kMembrane);
     // Legs tucked under the body, with claws.
     for (float x : {0.28f, -0.28f}) {
         for (float z : {0.35f, -0.45f}) {
-            b.box({x, -0.42f, z}, {0.08f, 0.16f, 0.1f}, Spine, kScale, 0.0f, {0, 0, 0.08f});
-            b.cone({x, -0.56f, z - 0.05f}, {x, -0.64f, z - 0.2f}, 0.04f, Spine, kHorn);
+            box(b, {x, -0.42f, z}, {0.08f, 0.16f, 0.1f}, Spine, kScale, 0.0f, {0, 0, 0.08f});
+            cone(b, {x, -0.56f, z - 0.05f}, {x, -0.64f, z - 0.2f}, 0.04f, Spine, kHorn);
         }
     }
     // Wings: an arm (shoulder to elbow to tip) and a membrane stretched back to the body.
@@ -255,22 +195,22 @@ SkinBuilder::Skin buildDragonMesh() {
         const glm::vec3 wingTip(2.9f * sx, 0.3f, -0.55f);
         const glm::vec3 finger1(2.3f * sx, 0.22f, -1.2f), finger2(1.5f * sx, 0.2f, -1.05f);
         const glm::vec3 root(0.32f * sx, 0.16f, -0.7f);
-        b.sheet({shoulder, W::bone(Spine)}, {elbow, W::bone(arm)}, {finger2, W::bone(arm)}, kMembrane);
-        b.sheet({shoulder, W::bone(Spine)}, {finger2, W::bone(arm)}, {root, W::bone(Spine)}, kMembrane);
-        b.sheet({elbow, W::bone(arm)}, {wingTip, W::bone(tip)}, {finger1, W::bone(tip)}, kMembrane);
-        b.sheet({elbow, W::bone(arm)}, {finger1, W::bone(tip)}, {finger2, W::bone(arm)}, kMembrane);
+        sheet(b, {shoulder, W::bone(Spine)}, {elbow, W::bone(arm)}, {finger2, W::bone(arm)}, kMembrane);
+        sheet(b, {shoulder, W::bone(Spine)}, {finger2, W::bone(arm)}, {root, W::bone(Spine)}, kMembrane);
+        sheet(b, {elbow, W::bone(arm)}, {wingTip, W::bone(tip)}, {finger1, W::bone(tip)}, kMembrane);
+        sheet(b, {elbow, W::bone(arm)}, {finger1, W::bone(tip)}, {finger2, W::bone(arm)}, kMembrane);
         // The arm's bones, thicker than the membrane so the wing reads from the edge too.
-        b.cone(shoulder, elbow, 0.07f, arm, kScale);
-        b.cone(elbow, wingTip, 0.05f, tip, kScale);
-        b.cone(elbow, finger1, 0.03f, tip, kScale);
-        b.cone(elbow + glm::vec3(0, 0.05f, 0), elbow + glm::vec3(0.1f * sx, 0.3f, 0.15f), 0.04f, arm, kHorn);
+        cone(b, shoulder, elbow, 0.07f, arm, kScale);
+        cone(b, elbow, wingTip, 0.05f, tip, kScale);
+        cone(b, elbow, finger1, 0.03f, tip, kScale);
+        cone(b, elbow + glm::vec3(0, 0.05f, 0), elbow + glm::vec3(0.1f * sx, 0.3f, 0.15f), 0.04f, arm, kHorn);
     }
     return b.buildSkin();
 }
 
 // The model is built once and shared by every dragon.
-const SkinBuilder::Skin& dragonSkin() {
-    static const SkinBuilder::Skin skin = buildDragonMesh();
+const Facets::Skin& dragonSkin() {
+    static const Facets::Skin skin = buildDragonMesh();
     return skin;
 }
 
@@ -356,6 +296,78 @@ wb::ParticleSystem& breath(wb::GameObject& at) {
     return fire;
 }
 
+// The dragon's body under holder: the skeleton, the skinned model, the wing-beat animator on holder,
+// and the points the code reads (the whiskers start at the eyes, the fire leaves the mouth).
+struct DragonBody {
+    wb::GameObject* model = nullptr;
+    wb::Transform* bones[kDragonBones] = {};
+    wb::Transform* eyes = nullptr;
+    wb::Transform* mouth = nullptr;
+    wb::Transform* jawOpen = nullptr;
+};
+DragonBody buildBody(wb::GameObject& holder) {
+    DragonBody body;
+    wb::Scene& scene = holder.scene();
+    wb::GameObject& armature = scene.createObject("Armature", &holder.transform());
+    wb::Transform** bones = body.bones;
+    for (int i = 0; i < kDragonBones; ++i) {
+        wb::Transform* parent =
+            kDragonBoneParent[i] < 0 ? &armature.transform() : bones[kDragonBoneParent[i]];
+        wb::GameObject& node = scene.createObject(kDragonBoneNames[i], parent);
+        const glm::vec3 parentPos =
+            kDragonBoneParent[i] < 0 ? glm::vec3(0.0f) : kDragonBonePos[kDragonBoneParent[i]];
+        node.transform().setLocalPosition(kDragonBonePos[i] - parentPos);
+        bones[i] = &node.transform();
+    }
+    wb::GameObject& model = scene.createObject("Model", &holder.transform());
+    auto& skin = model.addComponent<wb::SkinnedMeshRenderer>(dragonSkin().mesh,
+                                                             wb::Material::load("Effects/UnlitColor"));
+    skin.setBones(std::vector<wb::Transform*>(bones, bones + kDragonBones));
+    skin.computeBindPoses();
+    skin.setBoneWeights(dragonSkin().weights);
+    auto& animator = holder.addComponent<wb::Animator>();
+    animator.addState("Fly", dragonFlight());
+    body.model = &model;
+
+    wb::GameObject& eyes = scene.createObject("Eyes", bones[Head]);
+    eyes.transform().setLocalPosition({0, 0.1f, 0.4f});
+    wb::GameObject& mouth = scene.createObject("BeamPos", bones[Head]);
+    mouth.transform().setLocalPosition({0, -0.05f, 0.75f});
+    wb::GameObject& jawOpen = scene.createObject("JawOpenRot", bones[Head]);
+    jawOpen.transform().setLocalRotation(wb::angleAxis(28.0f, {1, 0, 0}));
+    body.eyes = &eyes.transform();
+    body.mouth = &mouth.transform();
+    body.jawOpen = &jawOpen.transform();
+    return body;
+}
+
+// The fire at the mouth: the flames, their roar (silent until they burn) and the DragonBreath that
+// carves where they land.
+wb::ParticleSystem& buildBreath(wb::Transform& mouth) {
+    wb::GameObject& fireObj = mouth.gameObject().scene().createObject("Breath", &mouth);
+    wb::ParticleSystem& fire = breath(fireObj);
+    auto& roar = fireObj.addComponent<wb::AudioSource>();
+    roar.setClip(clip("dragon_fire_loop"));
+    roar.setLoop(true);
+    roar.setVolume(0.0f);
+    roar.setPlayOnAwake(false);
+    auto& flame = fireObj.addComponent<DragonBreath>();
+    flame._damageIntensity = 0.6f;
+    flame._damageRange = 2.2f;
+    flame._amplitude = 0.5f;
+    // Burning rock does not throw debris for every flame that lands.
+    flame._spawnDebris = false;
+    return fire;
+}
+
+// The first object called name at or below t.
+wb::Transform* findBelow(wb::Transform& t, const std::string& name) {
+    if (t.gameObject().name() == name) return &t;
+    for (wb::Transform* c : t.children())
+        if (wb::Transform* hit = findBelow(*c, name)) return hit;
+    return nullptr;
+}
+
 void buildDragon(wb::GameObject& root) {
     // Big enough to read as a dragon from the camera; the whiskers keep their lengths in world units.
     root.transform().setLocalScale(glm::vec3(1.5f));
@@ -368,48 +380,13 @@ void buildDragon(wb::GameObject& root) {
     // The dragon passes through thin things rather than tumbling; the whiskers keep it clear of the rock.
     root.addComponent<wb::SphereCollider>().setRadius(0.5f);
 
-    // Skeleton.
-    wb::GameObject& armature = root.scene().createObject("Armature", &root.transform());
-    wb::Transform* bones[kDragonBones] = {};
-    for (int i = 0; i < kDragonBones; ++i) {
-        wb::Transform* parent =
-            kDragonBoneParent[i] < 0 ? &armature.transform() : bones[kDragonBoneParent[i]];
-        wb::GameObject& node = root.scene().createObject(kDragonBoneNames[i], parent);
-        const glm::vec3 parentPos =
-            kDragonBoneParent[i] < 0 ? glm::vec3(0.0f) : kDragonBonePos[kDragonBoneParent[i]];
-        node.transform().setLocalPosition(kDragonBonePos[i] - parentPos);
-        bones[i] = &node.transform();
-    }
-    // Model.
-    wb::GameObject& model = root.scene().createObject("Model", &root.transform());
-    auto& skin = model.addComponent<wb::SkinnedMeshRenderer>(dragonSkin().mesh,
-                                                             wb::Material::load("Effects/UnlitColor"));
-    skin.setBones(std::vector<wb::Transform*>(bones, bones + kDragonBones));
-    skin.computeBindPoses();
-    skin.setBoneWeights(dragonSkin().weights);
-    auto& animator = root.addComponent<wb::Animator>();
-    animator.addState("Fly", dragonFlight());
-
-    // Points the code reads: the whiskers start at the eyes, the fire leaves the mouth.
-    wb::GameObject& eyes = root.scene().createObject("Eyes", bones[Head]);
-    eyes.transform().setLocalPosition({0, 0.1f, 0.4f});
-    wb::GameObject& mouth = root.scene().createObject("BeamPos", bones[Head]);
-    mouth.transform().setLocalPosition({0, -0.05f, 0.75f});
-    wb::GameObject& jawOpen = root.scene().createObject("JawOpenRot", bones[Head]);
-    jawOpen.transform().setLocalRotation(wb::angleAxis(28.0f, {1, 0, 0}));
-    wb::GameObject& fireObj = root.scene().createObject("Breath", &mouth.transform());
-    wb::ParticleSystem& fire = breath(fireObj);
-    auto& roar = fireObj.addComponent<wb::AudioSource>();
-    roar.setClip(clip("vortex_loop"));
-    roar.setLoop(true);
-    roar.setVolume(0.0f);
-    roar.setPlayOnAwake(false);
-    auto& flame = fireObj.addComponent<DragonBreath>();
-    flame._damageIntensity = 0.6f;
-    flame._damageRange = 2.2f;
-    flame._amplitude = 0.5f;
-    // Burning rock does not throw debris for every flame that lands.
-    flame._spawnDebris = false;
+    const DragonBody body = buildBody(root);
+    wb::Transform* const* bones = body.bones;
+    wb::ParticleSystem& fire = buildBreath(*body.mouth);
+    wb::GameObject& model = *body.model;
+    wb::GameObject& eyes = body.eyes->gameObject();
+    wb::GameObject& mouth = body.mouth->gameObject();
+    wb::GameObject& jawOpen = body.jawOpen->gameObject();
 
     auto& dragon = root.addComponent<Dragon>();
     dragon.mesh = model;
@@ -419,74 +396,193 @@ void buildDragon(wb::GameObject& root) {
     dragon.jaw = wb::Ref<wb::Transform>(*bones[Jaw]);
     dragon.jawOpenRot = wb::Ref<wb::Transform>(jawOpen.transform());
     dragon.particles = fire;
-    dragon.growl = clip("nuke_launch");
+    dragon.growl = clip("dragon_growl");
     dragon.rb = rb;
     dragon._weaponCustomisationType = WeaponCustomisationType::NPC;
     dragon._damageIntensity = 0.6f;
     dragon._damageRange = 2.2f;
+
+    auto& clutch = root.addComponent<DragonClutch>();
+    clutch.egg = BallTemplates::ballEgg();
+    clutch.hatchling = dradpole();
 }
 
 // ---- The celestial ----
 
-// Bone order of the figure; it stands with its arms reaching forward in the bind pose.
+// Bone order of the figure; it stands with its arms reaching forward in the bind pose. The figure
+// faces +Z (the planet); the tapped point lies at (0, 5, 20) in its space, so it stoops with its head
+// below that line and reaches out twenty units to strike.
 enum FigureBone { Hips, Chest, Skull, ArmL, ForeL, ArmR, ForeR, kFigureBones };
 const char* const kFigureBoneNames[kFigureBones] = {"Hips",  "Chest", "Skull", "ArmL",
                                                     "ForeL", "ArmR",  "ForeR"};
-const glm::vec3 kFigureBonePos[kFigureBones] = {{0, -4, 0},   {0, 2, 0},     {0, 9, 0},    {5.5f, 6, 0},
-                                                {5.5f, 6, 9}, {-5.5f, 6, 0}, {-5.5f, 6, 9}};
+// The whole figure stands kLift higher than its hips' place, so its head and halo clear the lower
+// edge of the view from behind.
+constexpr float kLift = 2.0f;
+const glm::vec3 kFigureBonePos[kFigureBones] = {{0, -6 + kLift, -1},      {0, -1 + kLift, 0},
+                                                {0, 2.6f + kLift, 0.8f},  {5.2f, 1.2f + kLift, 0.8f},
+                                                {5.2f, 1.2f + kLift, 10}, {-5.2f, 1.2f + kLift, 0.8f},
+                                                {-5.2f, 1.2f + kLift, 10}};
 const int kFigureBoneParent[kFigureBones] = {-1, Hips, Chest, Chest, ArmL, Chest, ArmR};
-// Shoulders in the figure's space, and how far a straight arm reaches (to the front of the fist).
-const glm::vec3 kShoulder[2] = {{5.5f, 6, 0}, {-5.5f, 6, 0}};
+// Shoulders in the figure's space; a straight arm reaches from there to the front of its fist.
+const glm::vec3 kShoulder[2] = {{5.2f, 1.2f + kLift, 0.8f}, {-5.2f, 1.2f + kLift, 0.8f}};
+constexpr float kArmLength = 19.6f;
 
-// The blows, in the figure's space: around the tapped point, which lies at (0, 5, 20).
+// The blows, in the figure's space: around the tapped point.
 const std::vector<glm::vec3> kPunchPoints = {{-3.0f, 7.0f, 20.0f},
                                              {3.0f, 3.5f, 20.0f},
                                              {-2.0f, 2.5f, 20.0f},
                                              {2.5f, 7.5f, 20.0f},
                                              {0.0f, 5.0f, 20.5f}};
 
-const Color kGlow(0.7f, 0.9f, 1.0f);
+const Color kGlow(0.62f, 0.86f, 1.0f);
+const Color kFistGlow(0.95f, 1.0f, 1.0f);
+const Color kHalo(1.0f, 0.86f, 0.5f);
 
-// A low ball carried by one bone.
-void ball(SkinBuilder& b, const glm::vec3& c, const glm::vec3& r, int bn, Color colour, float emissive) {
-    const int rings = 6, segs = 10;
-    auto at = [&](int i, int j) {
-        const float th = kPi * static_cast<float>(i) / rings, ph = 2.0f * kPi * static_cast<float>(j) / segs;
-        return c + glm::vec3(std::sin(th) * std::cos(ph) * r.x, std::cos(th) * r.y,
-                             std::sin(th) * std::sin(ph) * r.z);
-    };
-    for (int i = 0; i < rings; ++i)
-        for (int j = 0; j < segs; ++j) {
-            const SkinBuilder::Corner a{at(i, j), SkinBuilder::bone(bn)},
-                b1{at(i + 1, j), SkinBuilder::bone(bn)}, c1{at(i + 1, j + 1), SkinBuilder::bone(bn)},
-                d{at(i, j + 1), SkinBuilder::bone(bn)};
-            b.tri(a, b1, c1, c, colour, emissive);
-            b.tri(a, c1, d, c, colour, emissive);
-        }
-}
+// The figure is one smooth skin (shared corners, rounded normals): its shader glows brightest where
+// the surface turns away from the eye, so smooth limbs draw as soft outlines of light.
+struct SmoothSkin {
+    std::vector<glm::vec3> positions, normals;
+    std::vector<glm::vec4> colours;
+    std::vector<std::uint32_t> indices;
+    std::vector<wb::BoneWeight> weights;
 
-SkinBuilder::Skin buildFigureMesh() {
-    SkinBuilder b;
-    // Glowing colours straight through (the figure's shader adds its own rim light).
-    ball(b, {0, 4.5f, 0}, {5.2f, 4.2f, 3.0f}, Chest, kGlow, 1.0f);
-    ball(b, {0, -1.0f, 0}, {3.8f, 4.0f, 2.6f}, Hips, kGlow, 1.0f);
-    ball(b, {0, -5.5f, 0}, {3.0f, 3.0f, 2.2f}, Hips, kGlow, 0.8f);
-    ball(b, {0, 11.0f, 0.3f}, {2.6f, 3.0f, 2.6f}, Skull, kGlow, 1.0f);
-    ball(b, {0.9f, 11.4f, 2.4f}, {0.45f, 0.3f, 0.3f}, Skull, Color(1.0f, 1.0f, 1.0f), 4.0f);
-    ball(b, {-0.9f, 11.4f, 2.4f}, {0.45f, 0.3f, 0.3f}, Skull, Color(1.0f, 1.0f, 1.0f), 4.0f);
+    // A grid of rings x segs corners from at(u, v) (u along, v round), closed round v.
+    template <typename At>
+    void sheet(int rings, int segs, At at, const wb::BoneWeight& w0, const wb::BoneWeight& w1, Color colour) {
+        const auto base = static_cast<std::uint32_t>(positions.size());
+        for (int i = 0; i <= rings; ++i)
+            for (int j = 0; j < segs; ++j) {
+                glm::vec3 p, n;
+                const float u = static_cast<float>(i) / static_cast<float>(rings);
+                at(u, 2.0f * kPi * static_cast<float>(j) / static_cast<float>(segs), p, n);
+                positions.push_back(p);
+                normals.push_back(glm::normalize(n));
+                colours.push_back({colour.r, colour.g, colour.b, 1.0f});
+                wb::BoneWeight w = w0;
+                if (w0.boneIndex[0] != w1.boneIndex[0])
+                    w = FacetMesh::Builder::blend(w0.boneIndex[0], w1.boneIndex[0], u);
+                weights.push_back(w);
+            }
+        for (int i = 0; i < rings; ++i)
+            for (int j = 0; j < segs; ++j) {
+                const std::uint32_t a = base + static_cast<std::uint32_t>(i * segs + j);
+                const std::uint32_t b = base + static_cast<std::uint32_t>(i * segs + (j + 1) % segs);
+                const std::uint32_t c = a + static_cast<std::uint32_t>(segs),
+                                    d = b + static_cast<std::uint32_t>(segs);
+                indices.insert(indices.end(), {a, c, b, b, c, d});
+            }
+    }
+    // An ellipsoid carried by one bone.
+    void ellipsoid(const glm::vec3& c, const glm::vec3& r, int bone, Color colour) {
+        const wb::BoneWeight w = FacetMesh::Builder::bone(bone);
+        sheet(
+            10, 16,
+            [&](float u, float v, glm::vec3& p, glm::vec3& n) {
+                const float th = kPi * u;
+                const glm::vec3 d(std::sin(th) * std::cos(v), std::cos(th), std::sin(th) * std::sin(v));
+                p = c + d * r;
+                n = d / r;
+            },
+            w, w, colour);
+    }
+    // A limb from a (radius ra, bone wa) to b (radius rb, bone wb), rounded at both ends.
+    void limb(const glm::vec3& a, const glm::vec3& b, float ra, float rb, int wa, int wb, Color colour) {
+        const glm::vec3 axis = glm::normalize(b - a);
+        const glm::vec3 side = glm::normalize(
+            glm::cross(axis, std::fabs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0)));
+        const glm::vec3 side2 = glm::cross(axis, side);
+        const float len = glm::length(b - a);
+        // Rings run from the far cap over the barrel to the near cap: u 0..0.25 cap at a, 0.75..1 cap at b.
+        sheet(
+            16, 14,
+            [&](float u, float v, glm::vec3& p, glm::vec3& n) {
+                const glm::vec3 round = side * std::cos(v) + side2 * std::sin(v);
+                if (u < 0.25f) {
+                    const float th = kPi * 0.5f * (u / 0.25f);  // 0 at the tip of the cap
+                    n = -axis * std::cos(th) + round * std::sin(th);
+                    p = a + n * ra;
+                } else if (u > 0.75f) {
+                    const float th = kPi * 0.5f * ((1.0f - u) / 0.25f);
+                    n = axis * std::cos(th) + round * std::sin(th);
+                    p = b + n * rb;
+                } else {
+                    const float t = (u - 0.25f) / 0.5f;
+                    n = round;
+                    p = a + axis * (len * t) + round * (ra + (rb - ra) * t);
+                }
+            },
+            FacetMesh::Builder::bone(wa), FacetMesh::Builder::bone(wb), colour);
+    }
+    // A ring round centre in the plane across axis (the halo).
+    void torus(const glm::vec3& centre, const glm::vec3& axis, float radius, float thickness, int bone,
+               Color colour) {
+        const glm::vec3 ax = glm::normalize(axis);
+        const glm::vec3 side = glm::normalize(glm::cross(ax, glm::vec3(1, 0, 0)));
+        const glm::vec3 side2 = glm::cross(ax, side);
+        const wb::BoneWeight w = FacetMesh::Builder::bone(bone);
+        sheet(
+            40, 8,
+            [&](float u, float v, glm::vec3& p, glm::vec3& n) {
+                const float a = 2.0f * kPi * u;
+                const glm::vec3 out = side * std::cos(a) + side2 * std::sin(a);
+                n = out * std::cos(v) + ax * std::sin(v);
+                p = centre + out * radius + n * thickness;
+            },
+            w, w, colour);
+    }
+
+    // Moves everything added so far by d.
+    void shift(const glm::vec3& d) {
+        for (glm::vec3& p : positions)
+            p += d;
+    }
+
+    FacetMesh::Builder::Skin build() {
+        auto mesh = std::make_shared<wb::Mesh>();
+        if (positions.size() > 65535) mesh->setIndexFormat(wb::IndexFormat::UInt32);
+        mesh->setVertices(std::move(positions));
+        mesh->setNormals(std::move(normals));
+        mesh->setColors(std::move(colours));
+        mesh->setTriangles(std::move(indices));
+        return FacetMesh::Builder::Skin{mesh, std::move(weights)};
+    }
+};
+
+Facets::Skin buildFigureMesh() {
+    SmoothSkin b;
+    // Hips and a long torso, broad at the shoulders, the back bowed forward over the planet.
+    b.ellipsoid({0, -6.5f, -1.2f}, {3.4f, 2.4f, 2.3f}, Hips, kGlow);
+    b.limb({0, -5.5f, -1.0f}, {0, -1.5f, -0.4f}, 2.6f, 3.0f, Hips, Chest, kGlow);
+    b.ellipsoid({0, 0.0f, 0.2f}, {4.6f, 2.6f, 2.6f}, Chest, kGlow);
+    // Shoulders, neck and head, with a halo ring behind it.
+    for (float sx : {1.0f, -1.0f})
+        b.ellipsoid({4.6f * sx, 1.2f, 0.8f}, {1.9f, 1.8f, 1.9f}, Chest, kGlow);
+    b.limb({0, 1.6f, 0.6f}, {0, 3.0f, 1.4f}, 1.1f, 1.0f, Chest, Skull, kGlow);
+    b.ellipsoid({0, 4.3f, 2.1f}, {1.75f, 2.1f, 1.9f}, Skull, kGlow);
+    b.ellipsoid({0, 3.4f, 3.3f}, {0.9f, 0.8f, 0.7f}, Skull, kGlow);  // brow and jaw forward
+    b.torus({0, 4.7f, 0.2f}, {0, 0.25f, 1}, 2.7f, 0.22f, Skull, kHalo);
+    b.shift({0, kLift, 0});
+    // Arms (placed from the lifted shoulders): upper arm to the elbow, forearm to a clenched fist with
+    // its thumb across.
     for (int side = 0; side < 2; ++side) {
         const float sx = side == 0 ? 1.0f : -1.0f;
         const int arm = side == 0 ? ArmL : ArmR, fore = side == 0 ? ForeL : ForeR;
-        ball(b, {5.5f * sx, 6.5f, 0}, {2.4f, 2.2f, 2.4f}, Chest, kGlow, 1.0f);
-        ball(b, {5.5f * sx, 6, 4.5f}, {1.4f, 1.4f, 5.0f}, arm, kGlow, 1.0f);
-        ball(b, {5.5f * sx, 6, 14.0f}, {1.2f, 1.2f, 5.5f}, fore, kGlow, 1.0f);
-        ball(b, {5.5f * sx, 6, 19.8f}, {1.9f, 1.7f, 1.9f}, fore, Color(0.9f, 1.0f, 1.0f), 1.6f);
+        const glm::vec3 shoulder = kShoulder[side];
+        const glm::vec3 elbow = shoulder + glm::vec3(0, 0, 9.2f);
+        const glm::vec3 wrist = shoulder + glm::vec3(0, 0, kArmLength - 2.6f);
+        b.limb(shoulder, elbow, 1.5f, 1.15f, arm, arm, kGlow);
+        b.ellipsoid(elbow, glm::vec3(1.15f), fore, kGlow);
+        b.limb(elbow, wrist, 1.15f, 0.85f, fore, fore, kGlow);
+        const glm::vec3 fist = shoulder + glm::vec3(0, 0, kArmLength - 1.3f);
+        b.ellipsoid(fist, {1.45f, 1.25f, 1.35f}, fore, kFistGlow);
+        b.limb(fist + glm::vec3(-0.9f * sx, -0.6f, -0.6f), fist + glm::vec3(-0.2f * sx, -0.9f, 0.9f), 0.42f,
+               0.38f, fore, fore, kFistGlow);
     }
-    return b.buildSkin();
+    return b.build();
 }
 
-const SkinBuilder::Skin& figureSkin() {
-    static const SkinBuilder::Skin skin = buildFigureMesh();
+const Facets::Skin& figureSkin() {
+    static const Facets::Skin skin = buildFigureMesh();
     return skin;
 }
 
@@ -591,13 +687,90 @@ void buildCelestial(wb::GameObject& root) {
     celestial._particles = aura;
     celestial._hand = wb::Ref<wb::Transform>(*bones[ForeL]);
     celestial._punchPos = kPunchPoints;
-    celestial._blastSound = clip("explosion_large");
+    celestial._blastSound = clip("celestial_blow");
     celestial._impactEffect = ProjectileTemplates::explosion(ProjectileTemplates::Blast::Asteroid);
     celestial._weaponCustomisationType = WeaponCustomisationType::Disabled;
     // Blows of 4, 6, 8, 10 and 12 units, and a last blow of 10 at every point.
     celestial._damageRange = 10.0f;
     celestial._damageIntensity = 5.0f;
     celestial._amplitude = 3.0f;
+}
+
+// ---- The dradpole ----
+
+// A hatchling: a round head with stubby horns, glowing eyes and wing buds, and a tapering tail that
+// ends in a glowing fin. Forward +Z; the tail hangs from the back of the head at the origin.
+const Color kHatchling(0.24f, 0.62f, 0.36f);
+const Color kHatchBelly(0.95f, 0.78f, 0.36f);
+const Color kHatchGlow(1.0f, 0.62f, 0.18f);
+
+std::shared_ptr<wb::Mesh> dradpoleHead() {
+    static const std::shared_ptr<wb::Mesh> mesh = [] {
+        Facets b(kScales);
+        b.ball({0, 0, 0.16f}, 0.22f, kHatchling);
+        b.ball({0, -0.08f, 0.2f}, 0.14f, kHatchBelly);
+        b.ball({0.1f, 0.07f, 0.32f}, 0.05f, Color(1.0f, 0.9f, 0.3f), 3.0f);
+        b.ball({-0.1f, 0.07f, 0.32f}, 0.05f, Color(1.0f, 0.9f, 0.3f), 3.0f);
+        b.taperedBox({0.09f, 0.2f, 0.08f}, {0.03f, 0.06f, 0.03f}, kHatchBelly, 0.0f, {0.02f, 0.0f, -0.05f},
+                     0.2f);
+        b.taperedBox({-0.09f, 0.2f, 0.08f}, {0.03f, 0.06f, 0.03f}, kHatchBelly, 0.0f, {-0.02f, 0.0f, -0.05f},
+                     0.2f);
+        for (float sx : {1.0f, -1.0f}) {
+            const glm::vec3 root(0.17f * sx, 0.04f, 0.08f), tip(0.42f * sx, 0.16f, -0.08f),
+                back(0.2f * sx, 0.02f, -0.06f);
+            const glm::vec3 n = glm::normalize(glm::cross(tip - root, back - root));
+            const glm::vec3 mid = (root + tip + back) / 3.0f;
+            b.tri(root, tip, back, mid - n, kHatchling);
+            b.tri(root, tip, back, mid + n, kHatchling);
+        }
+        return b.build();
+    }();
+    return mesh;
+}
+
+std::shared_ptr<wb::Mesh> dradpoleTail() {
+    static const std::shared_ptr<wb::Mesh> mesh = [] {
+        Facets b(kScales);
+        b.lathe({{0.05f, 0.15f, kHatchling},
+                 {-0.15f, 0.12f, kHatchling},
+                 {-0.4f, 0.07f, kHatchling},
+                 {-0.62f, 0.035f, kHatchGlow, 1.6f},
+                 {-0.7f, 0.0f, kHatchGlow, 1.6f}},
+                8);
+        const glm::vec3 fin[3] = {{0, 0, -0.5f}, {0, 0.16f, -0.82f}, {0, -0.16f, -0.82f}};
+        b.tri(fin[0], fin[1], fin[2], glm::vec3(1, 0, -0.7f), kHatchGlow, 2.2f);
+        b.tri(fin[0], fin[1], fin[2], glm::vec3(-1, 0, -0.7f), kHatchGlow, 2.2f);
+        return b.build();
+    }();
+    return mesh;
+}
+
+void buildDradpole(wb::GameObject& root) {
+    // About the size of the egg it came from once that had grown.
+    root.transform().setLocalScale(glm::vec3(2.6f));
+    root.setLayer(ProjectileTemplates::kProjectileLayer);
+    auto& rb = root.addComponent<wb::Rigidbody>();
+    rb.setUseGravity(false);
+    rb.setMass(0.2f);
+    rb.setDrag(0.0f);
+    rb.setAngularDrag(0.0f);
+    // It swims through whatever it meets.
+    root.addComponent<wb::SphereCollider>().setRadius(0.25f);
+    root.getComponent<wb::SphereCollider>()->setIsTrigger(true);
+    wb::Scene& scene = root.scene();
+    wb::GameObject& head = scene.createObject("Head", &root.transform());
+    head.addComponent<wb::MeshRenderer>(dradpoleHead(), wb::Material::load("Effects/UnlitColor"));
+    wb::GameObject& tail = scene.createObject("Body", &root.transform());
+    tail.addComponent<wb::MeshRenderer>(dradpoleTail(), wb::Material::load("Effects/UnlitColor"));
+    // The two poses the tail swings between.
+    wb::GameObject& left = scene.createObject("PoseLeft", &root.transform());
+    left.transform().setLocalRotation(wb::angleAxis(-30.0f, {0, 1, 0}));
+    wb::GameObject& right = scene.createObject("PoseRight", &root.transform());
+    right.transform().setLocalRotation(wb::angleAxis(30.0f, {0, 1, 0}));
+    auto& pole = root.addComponent<Dradpole>();
+    pole.body = wb::Ref<wb::Transform>(tail.transform());
+    pole.rots = {wb::Ref<wb::Transform>(left.transform()), wb::Ref<wb::Transform>(right.transform())};
+    pole.rb = rb;
 }
 
 }  // namespace
@@ -610,6 +783,27 @@ const wb::Template& celestial() {
 const wb::Template& dragon() {
     static const wb::Template t("Dragon", buildDragon);
     return t;
+}
+
+const wb::Template& dradpole() {
+    static const wb::Template t("Dradpole", buildDradpole);
+    return t;
+}
+
+void BuildCraftModel(wb::GameObject& holder) {
+    // Small enough to weave round the planet, big enough to read behind the shoulder camera.
+    holder.transform().setLocalScale(glm::vec3(kCraftScale));
+    buildBody(holder);
+}
+
+wb::ParticleSystem* BuildCraftBreath(wb::GameObject& holder) {
+    wb::Transform* mouth = findBelow(holder.transform(), "BeamPos");
+    if (!mouth) return nullptr;
+    wb::ParticleSystem& fire = buildBreath(*mouth);
+    // The flames leave the world's way at the craft's small scale, and the craft flies at 8 units/s
+    // behind them: they are blown out fast enough to lead it by the dragon's own 11..14 units/s.
+    fire.main.startSpeed = MinMax<float>((8.0f + 11.0f) / kCraftScale, (8.0f + 14.0f) / kCraftScale);
+    return &fire;
 }
 
 void Register() {

@@ -9,8 +9,8 @@
 #include "engine/core/Template.h"
 
 namespace wb {
-class Mesh;
-class SkinnedMeshRenderer;
+class GameObject;
+class ParticleSystem;
 }  // namespace wb
 
 namespace DragonTemplates {
@@ -22,9 +22,20 @@ inline constexpr const char* kCelestialName = "Weapons/Celestial";
 /// Registers the dragon and celestial templates with WeaponTemplates.
 void Register();
 
-/// The dragon weapon (also the Shoot-mode craft's body once that craft exists).
+/// The dragon weapon.
 const wb::Template& dragon();
+
+/// Scale of the shoot-mode dragon's model (the weapon's is 1.5).
+inline constexpr float kCraftScale = 0.6f;
+/// Builds the dragon's skeleton, skinned model and wing beats under holder (the shoot-mode craft's
+/// banking model object), scaled for a craft.
+void BuildCraftModel(wb::GameObject& holder);
+/// Builds the fire breath at the mouth of a model BuildCraftModel made under holder and returns its
+/// particles (null when holder holds no dragon).
+wb::ParticleSystem* BuildCraftBreath(wb::GameObject& holder);
 /// The celestial weapon.
 const wb::Template& celestial();
+/// The dradpole, the hatchling a grown dragon egg leaves.
+const wb::Template& dradpole();
 
 }  // namespace DragonTemplates

@@ -14,100 +14,12 @@
 #include "engine/core/Random.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshShapes.h"
+#include "game/weapons/FacetMesh.h"
 
 namespace {
 
-// Towards the scene's sun: upper left, slightly behind the camera's shoulder.
-const glm::vec3 kKeyLight = glm::normalize(glm::vec3(-0.55f, 0.7f, -0.45f));
-constexpr float kPi = 3.14159265f;
-
-// Flat-shaded triangles with the light baked into their colours.
-struct FacetBuilder {
-    std::vector<glm::vec3> positions;
-    std::vector<glm::vec3> normals;
-    std::vector<glm::vec4> colours;
-    std::vector<std::uint32_t> indices;
-
-    // inside is a point the face must look away from, so callers need not mind the winding.
-    void tri(glm::vec3 a, glm::vec3 b, glm::vec3 c, const glm::vec3& inside, wb::Color colour,
-             float emissive = 0.0f) {
-        glm::vec3 n = glm::cross(b - a, c - a);
-        const float len = glm::length(n);
-        if (len < 1e-9f) return;
-        n /= len;
-        if (glm::dot(n, (a + b + c) / 3.0f - inside) < 0.0f) {
-            std::swap(b, c);
-            n = -n;
-        }
-        glm::vec4 shade;
-        if (emissive > 0.0f) {
-            shade = {colour.r * emissive, colour.g * emissive, colour.b * emissive, 1.0f};
-        } else {
-            // Painted metal: a soft ambient floor, the key light, and a small sheen facing it.
-            const float diffuse = std::max(0.0f, glm::dot(n, kKeyLight));
-            const float light = 0.3f + 0.7f * diffuse + 0.25f * std::pow(diffuse, 12.0f);
-            shade = {colour.r * light, colour.g * light, colour.b * light, 1.0f};
-        }
-        for (const glm::vec3& p : {a, b, c}) {
-            indices.push_back(static_cast<std::uint32_t>(positions.size()));
-            positions.push_back(p);
-            normals.push_back(n);
-            colours.push_back(shade);
-        }
-    }
-
-    void quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
-              const glm::vec3& inside, wb::Color colour, float emissive = 0.0f) {
-        tri(a, b, c, inside, colour, emissive);
-        tri(a, c, d, inside, colour, emissive);
-    }
-
-    // A box around centre with half sizes h, its top face sheared by topShift (swept wings, fins).
-    void box(const glm::vec3& centre, const glm::vec3& h, wb::Color colour, float emissive = 0.0f,
-             const glm::vec3& topShift = glm::vec3(0.0f)) {
-        glm::vec3 p[8];
-        for (int i = 0; i < 8; ++i) {
-            p[i] = centre + glm::vec3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z);
-            if (i & 2) p[i] += topShift;
-        }
-        const glm::vec3 inside = centre + topShift * 0.5f;
-        const int faces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
-                                 {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
-        for (const auto& f : faces)
-            quad(p[f[0]], p[f[1]], p[f[2]], p[f[3]], inside, colour, emissive);
-    }
-
-    // A body of revolution about Z: profile points (z, radius), one colour and glow per band.
-    struct Ring {
-        float z, radius;
-        wb::Color colour;
-        float emissive;
-    };
-    void lathe(const std::vector<Ring>& profile, int segments, const glm::vec3& inside) {
-        for (std::size_t i = 0; i + 1 < profile.size(); ++i) {
-            const Ring& r0 = profile[i];
-            const Ring& r1 = profile[i + 1];
-            for (int s = 0; s < segments; ++s) {
-                const float a0 = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
-                const float a1 = 2.0f * kPi * static_cast<float>(s + 1) / static_cast<float>(segments);
-                const glm::vec3 d0(std::cos(a0), std::sin(a0), 0.0f), d1(std::cos(a1), std::sin(a1), 0.0f);
-                quad(d0 * r0.radius + glm::vec3(0, 0, r0.z), d1 * r0.radius + glm::vec3(0, 0, r0.z),
-                     d1 * r1.radius + glm::vec3(0, 0, r1.z), d0 * r1.radius + glm::vec3(0, 0, r1.z), inside,
-                     r0.colour, r0.emissive);
-            }
-        }
-    }
-
-    std::shared_ptr<wb::Mesh> build() {
-        auto mesh = std::make_shared<wb::Mesh>();
-        if (positions.size() > 65535) mesh->setIndexFormat(wb::IndexFormat::UInt32);
-        mesh->setVertices(std::move(positions));
-        mesh->setNormals(std::move(normals));
-        mesh->setColors(std::move(colours));
-        mesh->setTriangles(std::move(indices));
-        return mesh;
-    }
-};
+// Painted metal: a soft ambient floor, the key light, and a small sheen facing it.
+constexpr FacetMesh::Shading kPaint{0.3f, 0.7f, 0.25f, 12.0f};
 
 // Lumps of three octaves of value noise on the sphere, seeded so every run builds the same rock.
 std::shared_ptr<wb::Mesh> noisyRock(int subdivisions, float roughness, float grain, const glm::vec4& colour) {
@@ -151,7 +63,7 @@ std::shared_ptr<wb::Mesh> meteorRock() {
 
 std::shared_ptr<wb::Mesh> missile() {
     static const std::shared_ptr<wb::Mesh> mesh = [] {
-        FacetBuilder b;
+        FacetMesh::Builder b(kPaint);
         const wb::Color body(0.82f, 0.84f, 0.86f), band(0.95f, 0.75f, 0.15f), nose(0.85f, 0.15f, 0.12f),
             nozzle(1.0f, 0.55f, 0.15f);
         b.lathe({{-0.8f, 0.0f, nozzle, 4.0f},
@@ -182,7 +94,7 @@ struct Livery {
 };
 
 std::shared_ptr<wb::Mesh> buildFighter(const Livery& l) {
-    FacetBuilder b;
+    FacetMesh::Builder b(kPaint);
     // Fuselage: an eight-sided lathe, pointed nose, squared tail.
     b.lathe({{-0.9f, 0.0f, l.engine, l.tailGlow},
              {-0.9f, 0.2f, l.dark, 0.0f},
@@ -238,7 +150,7 @@ std::shared_ptr<wb::Mesh> playerFighter() {
 
 std::shared_ptr<wb::Mesh> boltCore() {
     static const std::shared_ptr<wb::Mesh> mesh = [] {
-        FacetBuilder b;
+        FacetMesh::Builder b(kPaint);
         const wb::Color hot(1.0f, 1.0f, 1.0f);
         b.lathe({{-0.5f, 0.0f, hot, 3.0f},
                  {-0.35f, 0.07f, hot, 3.0f},
@@ -252,7 +164,7 @@ std::shared_ptr<wb::Mesh> boltCore() {
 
 std::shared_ptr<wb::Mesh> torpedo() {
     static const std::shared_ptr<wb::Mesh> mesh = [] {
-        FacetBuilder b;
+        FacetMesh::Builder b(kPaint);
         // The glowing core as a faceted ball.
         std::shared_ptr<wb::Mesh> ball = wb::MeshShapes::icosphere(0.32f, 1);
         const std::vector<glm::vec3>& v = ball->vertices();
@@ -275,7 +187,7 @@ std::shared_ptr<wb::Mesh> torpedo() {
 
 std::shared_ptr<wb::Mesh> railgunShell() {
     static const std::shared_ptr<wb::Mesh> mesh = [] {
-        FacetBuilder b;
+        FacetMesh::Builder b(kPaint);
         const wb::Color metal(0.35f, 0.37f, 0.42f), tip(1.0f, 0.6f, 0.25f);
         b.lathe({{-0.3f, 0.0f, metal, 0.0f},
                  {-0.3f, 0.06f, metal, 0.0f},

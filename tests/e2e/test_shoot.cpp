@@ -25,8 +25,8 @@ struct Shoot : ::testing::Test {
         std::string in = dir + "/input.json", out = dir + "/report.json";
         std::ofstream(in) << script.dump();
         auto r = run(std::string("\"") + WB_EXE + "\" --headless --size 640x360 --no-render --data-dir '" +
-                     dir + "/data' --scene planet --planet Earth --weapon Laser --seed 3 --input '" + in +
-                     "' --report '" + out + "' --frames " + std::to_string(frames));
+                     dir + "/data' --scene planet --planet Earth --weapon " + weapon + " --seed 3 --input '" +
+                     in + "' --report '" + out + "' --frames " + std::to_string(frames));
         EXPECT_EQ(r.exitCode, 0) << r.output;
         return seen[key] = nlohmann::json::parse(wbtest::readFile(out), nullptr, false);
     }
@@ -59,6 +59,7 @@ struct Shoot : ::testing::Test {
         return s;
     }
     std::string dir;
+    std::string weapon = "Laser";  // the weapon held when the run starts
     std::map<std::string, nlohmann::json> seen;
     std::pair<double, double> shootButton, fire, stick;
 };
@@ -115,4 +116,34 @@ TEST_F(Shoot, LeavingTheLayoutRemovesTheFighterAndGivesBackTheWeapon) {
     EXPECT_EQ(left["weapon.selected"], "Laser") << "the weapon held before shoot mode";
     EXPECT_NEAR(left["camera.rotation"][0].get<double>(), 25.0, 0.5)
         << "the camera looks at the planet again";
+}
+
+TEST_F(Shoot, WithTheDragonHeldShootModeSummonsThePlayersDragonWhoseFireCarves) {
+    weapon = "Dragon";
+    nlohmann::json s = summon();
+    auto summoned = play(s, 110);
+    EXPECT_EQ(summoned["weapon.selected"], "Dragon") << "the dragon is a craft of its own: it stays held";
+    ASSERT_EQ(summoned["fighter.alive"], true);
+    EXPECT_EQ(summoned["fighter.dragon"], true);
+    EXPECT_EQ(summoned["dragon.alive"], 0) << "the craft, not the dragon weapon";
+    EXPECT_NEAR(summoned["fighter.speed"].get<double>(), 8.0, 0.05);
+    EXPECT_EQ(summoned["fighter.breathing"], false);
+
+    // Fire held while it flies at the planet: the breath burns, and stops when fire is let go.
+    press(s, 130, "down", fire, 1);
+    auto breathing = play(s, 200);
+    ASSERT_EQ(breathing["fighter.alive"], true);
+    EXPECT_EQ(breathing["fighter.breathing"], true);
+    press(s, 240, "up", fire, 1);
+    auto released = play(s, 250);
+    EXPECT_EQ(released["fighter.breathing"], false);
+    EXPECT_GT(released["dragon.fireStrikes"].get<int>(), 10) << "the flames reached the ground";
+    EXPECT_LT(released["planet.mass"].get<double>(), released["planet.fullMass"].get<double>())
+        << "the fire carved the planet";
+
+    // Leaving the layout takes the dragon away and keeps the dragon selected.
+    tap(s, 260, shootButton);
+    auto left = play(s, 300);
+    EXPECT_EQ(left["fighter.alive"], false);
+    EXPECT_EQ(left["weapon.selected"], "Dragon");
 }

@@ -91,3 +91,39 @@ TEST_F(StarRun, TheFlatEarthsSunAndMoonCircleAndTheSunScorchesTheDisc) {
     EXPECT_NEAR(std::sqrt(dx * dx + dz * dz), 3.8, 0.5);
     EXPECT_GT(late["planet.killed"].get<double>(), 0.0) << "the sun scorched the people below it";
 }
+
+TEST_F(StarRun, ANewPlanetDuringTheCountdownRestoresTheSunAndNoApocalypseFollows) {
+    auto view = play(turnToTheSun(), 35, "view");
+    ASSERT_TRUE(view["star.screen"].is_array());
+    const double x = view["star.screen"][0], y = view["star.screen"][1];
+    ASSERT_TRUE(view["ui.buttons"].contains("reset"));
+    const auto& r = view["ui.buttons"]["reset"];
+    const double rx = r[0].get<double>() + r[2].get<double>() / 2,
+                 ry = r[1].get<double>() + r[3].get<double>() / 2;
+
+    // The laser warms up and the sun goes off at about frame 64; the apocalypse would follow 2.5 s
+    // (50 frames) later.
+    nlohmann::json hold = turnToTheSun();
+    hold.push_back(event(40, "down", x, y));
+    hold.push_back(event(68, "up", x, y));
+    ASSERT_TRUE(play(hold, 70, "countdown")["star.detonated"]);
+
+    // Resetting the planet sets it afresh: the same sun, whole again.
+    nlohmann::json reset = hold;
+    reset.push_back(event(80, "down", rx, ry));
+    reset.push_back(event(82, "up", rx, ry));
+    auto restored = play(reset, 180, "reset");
+    EXPECT_FALSE(restored["planet.apocalypse"]) << "the countdown went with the old planet";
+    EXPECT_FALSE(restored["star.detonated"]);
+    EXPECT_EQ(restored["star.blastRadius"], 0.0);
+    EXPECT_EQ(restored["planet.name"], "Earth");
+
+    // Moving on to the next planet (the ] key) during the countdown: no apocalypse on it either.
+    nlohmann::json next = hold;
+    next.push_back({{"frame", 80}, {"type", "key"}, {"x", 48}, {"y", 1}});
+    next.push_back({{"frame", 81}, {"type", "key"}, {"x", 48}, {"y", 0}});
+    auto moved = play(next, 180, "next");
+    EXPECT_NE(moved["planet.name"], "Earth");
+    EXPECT_FALSE(moved["planet.apocalypse"]);
+    EXPECT_FALSE(moved["star.detonated"]);
+}

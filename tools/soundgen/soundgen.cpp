@@ -1556,6 +1556,134 @@ Buf tentacleSlap() {
 // 7. The bank
 // ---------------------------------------------------------------------------------------------------
 
+// ---- The dragon family ----
+
+Buf dragonFireLoop() {
+    // Breathed fire: a roaring gust of broadband flame whose body swells and gutters, a low throat of
+    // burning gas under it, and the snap and flutter of licking flames on top.
+    const double loop = 2.0;
+    Rng rng(701);
+    const std::size_t n = samplesFor(loop + kLoopOverlap);
+    Buf roar = filter(
+        whiteNoise(n, rng), FilterType::LowPass,
+        [](double t) {
+            return 1500.0 + 700.0 * std::sin(kTwoPi * 0.5 * t) + 300.0 * std::sin(kTwoPi * 2.0 * t);
+        },
+        0.8);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double t = timeAt(i);
+        // Gusts: the flame's loudness breathes at two slow rates and one quick flutter.
+        roar[i] *= 0.7 + 0.18 * std::sin(kTwoPi * 1.0 * t + 0.3) + 0.12 * std::sin(kTwoPi * 7.5 * t);
+    }
+    Buf throat = filterFixed(brownNoise(n, rng), FilterType::LowPass, 140.0, 1.1);
+    normalise(throat, 0.0);
+    mixInto(roar, throat, 0.9);
+    Buf body = filter(
+        whiteNoise(n, rng), FilterType::BandPass,
+        [](double t) { return 420.0 + 120.0 * std::sin(kTwoPi * 1.5 * t); }, 1.2);
+    normalise(body, -2.0);
+    mixInto(roar, body, 0.6);
+    GrainSettings g;
+    g.maxLength = 0.003;
+    g.minGain = 0.2;
+    Buf licks = grains(
+        n, rng, [](double t) { return 70.0 + 40.0 * std::sin(kTwoPi * 1.0 * t + 1.2); }, g);
+    mixInto(roar, filterFixed(licks, FilterType::BandPass, 2600.0, 0.9), 0.45);
+    saturate(roar, 1.8);
+    Buf looped = makeLoop(roar, loop);
+    subtractMean(looped);
+    normalise(looped, -9.0);
+    return looped;
+}
+
+Buf dragonGrowl() {
+    // A great beast's growl: a rough, slowly wavering throat tone rolled through shifting vowels, a
+    // gravelly rattle, and a snort of breath at the end.
+    Rng rng(702);
+    const double length = 1.9;
+    const std::size_t n = samplesFor(length);
+    auto pitch = [](double t) {
+        return 78.0 + 26.0 * std::sin(kPi * std::min(t / 1.2, 1.0)) - 12.0 * std::max(0.0, t - 1.2) +
+               2.5 * std::sin(kTwoPi * 6.5 * t);
+    };
+    Buf voice = sweepSaw(n, pitch);
+    mixInto(voice,
+            sweepSaw(
+                n, [&](double t) { return pitch(t) * 0.994; }, 0.4),
+            0.8);
+    // The rattle: the voice's loudness chopped at a ragged 30-odd Hz.
+    for (std::size_t i = 0; i < n; ++i) {
+        const double t = timeAt(i);
+        voice[i] *= 0.6 + 0.4 * std::fabs(std::sin(kTwoPi * (31.0 + 6.0 * std::sin(kTwoPi * 0.9 * t)) * t));
+    }
+    Buf low = filter(
+        voice, FilterType::BandPass, [](double t) { return 480.0 + 200.0 * std::sin(kPi * t / 1.9); }, 3.5);
+    Buf high = filter(
+        voice, FilterType::BandPass, [](double t) { return 1150.0 - 250.0 * (t / 1.9); }, 4.0);
+    Buf out = filterFixed(voice, FilterType::LowPass, 320.0);
+    mixInto(out, low, 1.4);
+    mixInto(out, high, 0.5);
+    Buf breath = filter(
+        whiteNoise(n, rng), FilterType::BandPass,
+        [](double t) { return 900.0 + 400.0 * std::sin(kPi * t / 1.9); }, 1.2);
+    normalise(breath, -8.0);
+    mixInto(out, breath, 0.4);
+    shape(out, [](double t) { return bell(t, 1.9, 0.45); });
+    Buf snort = filterFixed(whiteNoise(n, rng), FilterType::BandPass, 1400.0, 0.9);
+    shape(snort, [](double t) { return t < 1.55 ? 0.0 : hit(t - 1.55, 0.01, 0.09); });
+    normalise(snort, -4.0);
+    mixInto(out, snort, 0.5);
+    saturate(out, 2.4);
+    mixInto(out, reverb(filterFixed(out, FilterType::HighPass, 200.0), 0.8, 0.5), 0.2);
+    removeDc(out);
+    fadeEdges(out, 0.01, 0.3);
+    normalise(out, -3.0);
+    return out;
+}
+
+Buf celestialBlow() {
+    // A giant fist on a world: a deep, slow blow far below an explosion's boom, a thick cushion of air
+    // pushed ahead of it, a shimmering choir-like ring that the figure leaves in the air, and a long
+    // rolling rumble.
+    Blast p;
+    p.length = 3.2;
+    p.boomFrom = 62.0;
+    p.boomTo = 24.0;
+    p.boomGlide = 0.2;
+    p.boomTau = 0.7;
+    p.rumbleTau = 1.1;
+    p.rumbleCutoff = 110.0;
+    p.rumbleGain = 0.9;
+    p.blastGain = 0.3;
+    p.blastTau = 0.25;
+    p.transientGain = 0.6;
+    p.crackleTau = 0.9;
+    p.crackleRate = 70.0;
+    p.crackleGain = 0.25;
+    p.reverbMix = 0.3;
+    p.drive = 2.8;
+    Buf out = renderBlast(p, 703);
+    const std::size_t n = out.size();
+    Rng rng(704);
+    // The push of air ahead of the blow: a swelling low whoosh in the first tenth of a second.
+    Buf push = filter(
+        whiteNoise(n, rng), FilterType::LowPass, [](double t) { return 200.0 + 1500.0 * std::exp(-t / 0.1); },
+        0.7);
+    shape(push, [](double t) { return hit(t, 0.03, 0.15); });
+    normalise(push, -6.0);
+    mixInto(out, push, 0.7);
+    // The ring: a cluster of pure tones a fifth and an octave apart, slowly beating.
+    Buf ring(n, 0.0);
+    for (double f : {220.0, 330.0, 440.0, 441.5, 660.0})
+        mixInto(ring, sweepSine(n, [f](double) { return f; }), 0.2);
+    shape(ring, [](double t) { return hit(t, 0.08, 1.0); });
+    mixInto(out, reverb(ring, 0.88, 0.35), 0.18);
+    removeDc(out);
+    fadeEdges(out, 0.0003, 1.0);
+    normalise(out, -1.0);
+    return out;
+}
+
 struct Entry {
     const char* name;
     Buf (*make)();
@@ -1621,6 +1749,9 @@ const Entry kBank[] = {
     {"ball_throw", ballThrow},
     {"present_open", presentOpen},
     {"rock_chip", rockChip},
+    {"dragon_fire_loop", dragonFireLoop},
+    {"dragon_growl", dragonGrowl},
+    {"celestial_blow", celestialBlow},
 };
 
 }  // namespace
