@@ -254,19 +254,19 @@ Panel toolPanel(Kit& kit, wb::GameObject& bar, const std::string& name, int butt
 
 // ---- Sliders ----
 
-struct SliderSpec {
+struct SliderSetup {
     const char* name;       // "size", "strength", "temperature", "clouds"
     const char* key;        // its caption
     const char* parameter;  // the global it drives, or ""
     float minValue, maxValue, defaultValue;
 };
 
-SliderUpdate& sliderStrip(Kit& kit, wb::GameObject& panelBody, const SliderSpec& spec, wb::Image* button) {
+SliderUpdate& sliderStrip(Kit& kit, wb::GameObject& panelBody, const SliderSetup& setup, wb::Image* button) {
     const glm::vec2 size(680, B + 2 * G);
-    wb::GameObject& strip = kit.node(std::string("Slider ") + spec.name, panelBody, size);
+    wb::GameObject& strip = kit.node(std::string("Slider ") + setup.name, panelBody, size);
     Kit::at(strip, {0.5f, 0.0f}, {0, -G}, {0.5f, 1.0f});
     game::ui::makePanel(strip);
-    wb::Text& caption = kit.text("Caption", strip, {150, B}, game::ui::kBodySize, spec.key);
+    wb::Text& caption = kit.text("Caption", strip, {150, B}, game::ui::kBodySize, setup.key);
     wb::GameObject& track = kit.node("Track", strip, {460, B});
     auto& hit = track.addComponent<wb::Image>();
     hit.color = wb::Color(0, 0, 0, 0);
@@ -296,12 +296,12 @@ SliderUpdate& sliderStrip(Kit& kit, wb::GameObject& panelBody, const SliderSpec&
     handleImage.raycastTarget = false;
     auto& slider = track.addComponent<wb::Slider>();
     slider.targetGraphic = wb::Ref<wb::Graphic>(&hit);
-    slider.minValue = spec.minValue;
-    slider.maxValue = spec.maxValue;
+    slider.minValue = setup.minValue;
+    slider.maxValue = setup.maxValue;
     slider.fillRect = wb::Ref<wb::RectTransform>(wb::rectOf(fill));
     slider.handleRect = wb::Ref<wb::RectTransform>(wb::rectOf(handle));
-    slider.setValue(spec.defaultValue, true);
-    track.addComponent<HudButton>().hudName = std::string("create.slider.") + spec.name;
+    slider.setValue(setup.defaultValue, true);
+    track.addComponent<HudButton>().hudName = std::string("create.slider.") + setup.name;
     kit.row({&caption.gameObject(), &track}, 0, 16);
     if (kit.layout)
         kit.layout->alignments.emplace_back(wb::Ref<wb::Text>(&caption),
@@ -310,11 +310,11 @@ SliderUpdate& sliderStrip(Kit& kit, wb::GameObject& panelBody, const SliderSpec&
 
     // The slider's state lives on an object that is always on, so a climate slider writes its default
     // when the scene starts even while the create panel is closed.
-    wb::GameObject& owner = kit.scene.createObject(std::string("CreatorSlider ") + spec.name);
+    wb::GameObject& owner = kit.scene.createObject(std::string("CreatorSlider ") + setup.name);
     auto& update = owner.addComponent<SliderUpdate>();
     update._sliderButton = wb::Ref<wb::Image>(button);
-    update._shaderValue = spec.parameter;
-    update._defaultValue = spec.defaultValue;
+    update._shaderValue = setup.parameter;
+    update._defaultValue = setup.defaultValue;
     update._slider = wb::Ref<wb::Slider>(&slider);
     update._sliderObject = wb::Ref<wb::GameObject>(&strip);
     SliderUpdate* u = &update;
