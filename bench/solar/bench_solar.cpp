@@ -191,7 +191,8 @@ void BM_VoxelBody_Crater100(benchmark::State& state) {
     std::vector<VoxelBody*> bodies;
     scene.build([&] {
         scene.createObject("Gravity").addComponent<GravityController>();
-        // Enough systems for 100 carved bodies (each has six planets, two moons and the belt's rocks).
+        // Two systems for 100 carved bodies (each has six planets, two moons and the belt's rocks: 98).
+        scene.instantiate(system);
         scene.instantiate(system);
     });
     for (VoxelBody* v : scene.findObjectsOfType<VoxelBody>())
@@ -211,7 +212,7 @@ void BM_VoxelBody_Crater100(benchmark::State& state) {
         state.PauseTiming();
         triangles = 0;
         for (VoxelBody* v : bodies) {
-            triangles += v->_triangles.size() / 3;
+            triangles += v->_mesh->triangles().size() / 3;
             v->PopulateChunk();
         }
         scene.system<wb::PhysicsWorld>().flush();

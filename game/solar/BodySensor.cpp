@@ -1,5 +1,6 @@
 #include "game/solar/BodySensor.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/trigonometric.hpp>
@@ -7,9 +8,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/effects/TrailRenderer.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/solar/Body.h"
@@ -33,6 +37,32 @@ void tint(wb::GameObject& ui, const wb::Color& c) {
 void setKey(wb::GameObject& ui, const std::string& key) {
     for (LocalisedKey* t : ui.getComponentsInChildren<LocalisedKey>(true))
         t->SetKey(key);
+}
+
+// The labels already placed this frame, by their sensors: a moon's label stacks clear of its planet's
+// whatever order the sensors run in (the order is stable, so no label hops between frames).
+struct PlacedLabel {
+    const BodySensor* owner;
+    wb::Rect rect;
+};
+long placedFrame = -1;
+std::vector<PlacedLabel>& placedLabels() {
+    static std::vector<PlacedLabel> placed;
+    if (placedFrame != wb::Time::frameCount()) {
+        placedFrame = wb::Time::frameCount();
+        placed.clear();
+    }
+    return placed;
+}
+
+void forget(const BodySensor* owner) {
+    auto& placed = placedLabels();
+    for (std::size_t i = placed.size(); i-- > 0;)
+        if (placed[i].owner == owner) placed.erase(placed.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+bool overlaps(const wb::Rect& a, const wb::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
 }  // namespace
@@ -80,6 +110,39 @@ glm::vec2 BodySensor::ArrowOffset(glm::vec3 p, const glm::vec3& centre, float* a
     return {x, y};
 }
 
+glm::vec2 BodySensor::LabelSlot(glm::vec2 want, const glm::vec2& size, const glm::vec2& pivot,
+                                const std::vector<wb::Rect>& taken, const wb::Rect& bounds,
+                                wb::Rect* placed) {
+    // The rectangle with its pivot at p, moved inside the bounds (the bounds' bottom left wins when the
+    // label is larger than they are).
+    auto inside = [&](wb::Rect r) {
+        r.x = std::max(std::min(r.x, bounds.x + bounds.width - r.width), bounds.x);
+        r.y = std::max(std::min(r.y, bounds.y + bounds.height - r.height), bounds.y);
+        return r;
+    };
+    const wb::Rect home = inside({want.x - pivot.x * size.x, want.y - pivot.y * size.y, size.x, size.y});
+    const float row = size.y + 4.0f;
+    wb::Rect best = home;
+    for (int k = 0; k < 13; ++k) {
+        const int step = (k + 1) / 2 * (k % 2 == 1 ? 1 : -1);  // 0, +1, -1, +2, -2, ...
+        wb::Rect r = home;
+        r.y += row * static_cast<float>(step);
+        r = inside(r);
+        bool free = true;
+        for (const wb::Rect& t : taken)
+            if (overlaps(r, t)) {
+                free = false;
+                break;
+            }
+        if (free) {
+            best = r;
+            break;
+        }
+    }
+    if (placed) *placed = best;
+    return {best.x + pivot.x * size.x, best.y + pivot.y * size.y};
+}
+
 bool BodySensor::OnScreen(const glm::vec3& v) {
     return v.z > 0.0f && v.x >= 0.0f && v.x <= 1.0f && v.y >= 0.0f && v.y <= 1.0f;
 }
@@ -108,12 +171,54 @@ void BodySensor::lateUpdate() {
     const bool shown = OnScreen(glm::vec3(screenPos.x / w, screenPos.y / h, screenPos.z));
     if (wb::GameObject* label = _bodyIcon.get()) {
         label->setActive(shown);
-        Place(label, glm::vec2(screenPos));
+        if (shown) {
+            // Over the body's disc as drawn, not its centre: a big body (the star) would hide its name.
+            float lift = 0.0f;
+            if (const auto* look = gameObject().getComponent<wb::MeshRenderer>(); look && look->mesh()) {
+                const glm::vec3 centre = body ? body->Position() : transform().position();
+                const float radius = look->mesh()->bounds().extents.y * transform().lossyScale().y;
+                const glm::vec3 top = cam->worldToScreenPoint(centre + cam->transform().up() * radius);
+                if (top.z > 0.0f && std::isfinite(top.y)) lift = std::max(0.0f, raw.y - top.y);
+            }
+            PlaceLabel(*label, glm::vec2(screenPos) + glm::vec2(0.0f, lift));
+        } else {
+            forget(this);
+            Place(label, glm::vec2(screenPos));
+        }
     }
     if (wb::GameObject* arrow = _bodyIndicator.get()) arrow->setActive(!shown);
 }
 
+void BodySensor::PlaceLabel(wb::GameObject& label, const glm::vec2& pixels) {
+    wb::Transform* holder = UISolar::BodyHolder.get();
+    if (!holder) return;
+    const float k = pixelsToCanvas(*holder);
+    wb::RectTransform& r = wb::rectOf(label);
+    // The label's box is wider than most names: what overlaps is the text itself, measured when it
+    // changes (a new language, a renamed body).
+    glm::vec2 size = r.sizeDelta;
+    if (wb::Text* t = label.getComponentInChildren<wb::Text>()) {
+        if (t->text != measuredText_) {
+            measuredText_ = t->text;
+            measuredWidth_ = t->text.empty() ? 0.0f : t->measure().width * k;
+        }
+        if (measuredWidth_ > 0.0f) size.x = std::min(size.x, measuredWidth_ + 12.0f);
+    }
+    forget(this);
+    auto& placed = placedLabels();
+    std::vector<wb::Rect> taken;
+    taken.reserve(placed.size());
+    for (const PlacedLabel& p : placed)
+        taken.push_back(p.rect);
+    const wb::Rect canvas = wb::rectOf(holder->gameObject()).canvasRect();
+    const wb::Rect bounds{0.0f, 0.0f, canvas.width, canvas.height};
+    wb::Rect at;
+    r.anchoredPosition = LabelSlot(pixels * k, size, r.pivot, taken, bounds, &at);
+    placed.push_back({this, at});
+}
+
 void BodySensor::RemoveUIElements() {
+    forget(this);
     if (wb::GameObject* g = _bodyIcon.get()) g->destroy();
     if (wb::GameObject* g = _bodyIndicator.get()) g->destroy();
     _bodyIcon.reset();

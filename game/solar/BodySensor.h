@@ -4,12 +4,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
+#include "engine/ui/RectTransform.h"
 #include "game/solar/SolarInterfaces.h"
 
 namespace wb {
@@ -39,6 +41,12 @@ class BodySensor : public BodyLabel {
     static glm::vec2 ArrowOffset(glm::vec3 p, const glm::vec3& centre, float* angleDegrees = nullptr);
     /// True when the viewport point (0..1 on x and y, z = depth) shows the label rather than the arrow.
     static bool OnScreen(const glm::vec3& viewport);
+    /// Where a label of `size` (canvas units, pivot `pivot`) goes when it wants to sit at `want`: there
+    /// if it overlaps none of `taken`, else stacked a row at a time above or below (nearest first),
+    /// always kept inside `bounds`. Returns the pivot's position; `placed` gets the rectangle.
+    static glm::vec2 LabelSlot(glm::vec2 want, const glm::vec2& size, const glm::vec2& pivot,
+                               const std::vector<wb::Rect>& taken, const wb::Rect& bounds,
+                               wb::Rect* placed = nullptr);
     /// Destroys the label and the arrow.
     void RemoveUIElements() override;
 
@@ -48,4 +56,7 @@ class BodySensor : public BodyLabel {
 
   private:
     void Place(wb::GameObject* ui, const glm::vec2& pixels);
+    void PlaceLabel(wb::GameObject& label, const glm::vec2& pixels);
+    std::string measuredText_;  // the label's text when its width was last measured
+    float measuredWidth_ = 0.0f;
 };

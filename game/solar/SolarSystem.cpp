@@ -40,6 +40,7 @@
 #include "game/solar/ParticleBelt.h"
 #include "game/solar/PlanetRing.h"
 #include "game/solar/StarExplode.h"
+#include "game/solar/StarGlow.h"
 #include "game/solar/StarOrbital.h"
 #include "game/solar/VoxelBody.h"
 #include "game/weapons/ProjectileTemplates.h"
@@ -405,6 +406,12 @@ Body& makeStar(wb::Scene& scene, wb::Transform& parent, const json& s, const Bod
     halo.transform().setLocalScale(glm::vec3(1.18f));
     auto& haloLook = halo.addComponent<wb::MeshRenderer>(
         glowSphere(), colourMaterial("additive", wb::Color::white(), 0.16f));
+    // Without bloom the star would be a flat disc: a soft glow around it, on the low levels only.
+    static const auto glowDisc = StarGlow::Disc(kBodyRadius);
+    wb::GameObject& glowObj = scene.createObject("Glow", &g.transform());
+    auto& glowLook = glowObj.addComponent<wb::MeshRenderer>(
+        glowDisc, colourMaterial("additive", wb::Color::white(), num(s, "lowGlow", 0.3f)));
+    glowObj.addComponent<StarGlow>()._renderer = &glowLook;
     auto& star = g.addComponent<StarOrbital>();
     std::vector<wb::GradientKey> keys;
     if (s.contains("gradient") && s["gradient"].is_array())
@@ -415,7 +422,7 @@ Body& makeStar(wb::Scene& scene, wb::Transform& parent, const json& s, const Bod
     star._starGradient.setKeys(keys);
     star._maxStarTemp = 100000000.0f;
     star.colourBoost = glow;
-    star._sunRenderers = {&core, &haloLook};
+    star._sunRenderers = {&core, &haloLook, &glowLook};
     wb::GameObject& streams = scene.createObject("Streams", &g.transform());
     star.ejectParticlesParent = &streams.transform();
 

@@ -1,5 +1,9 @@
 #include "game/solar/VoxelBody.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 
@@ -41,6 +45,14 @@ void VoxelBody::awake() {
             _shellVerts = m->vertices();
             _shellColours = m->colors();
             _shellColours.resize(_shellVerts.size(), glm::vec4(0.0f));
+            shellX_.resize(_shellVerts.size());
+            shellY_.resize(_shellVerts.size());
+            shellZ_.resize(_shellVerts.size());
+            for (std::size_t i = 0; i < _shellVerts.size(); ++i) {
+                shellX_[i] = _shellVerts[i].x;
+                shellY_[i] = _shellVerts[i].y;
+                shellZ_[i] = _shellVerts[i].z;
+            }
         }
     if (!_impactParticles && _impactParticlesTemplate)
         if (wb::GameObject* fx = scene().instantiate(_impactParticlesTemplate, transform().position(),
@@ -80,7 +92,9 @@ void VoxelBody::March() {
     _vertices.assign(mesher.vertices(), mesher.vertices() + n);
     _triangles.assign(mesher.indices(), mesher.indices() + mesher.indexCount());
     _normals.assign(mesher.normals(), mesher.normals() + n);
-    _vertColour.assign(static_cast<std::size_t>(n), glm::vec4(0.0f));
+    // The rock shader reads the temperature from the blue channel of the interior's colours.
+    appliedTemperature_ = _body ? _body->_temperature : 0.0f;
+    _vertColour.assign(static_cast<std::size_t>(n), glm::vec4(0.0f, 0.0f, appliedTemperature_, 0.0f));
 }
 
 void VoxelBody::HullPoints(const std::vector<glm::vec3>& vertices, std::vector<glm::vec3>& out) {
@@ -97,9 +111,10 @@ void VoxelBody::HullPoints(const std::vector<glm::vec3>& vertices, std::vector<g
         const glm::vec3& v = vertices[i];
         const float d2 = v.x * v.x + v.y * v.y + v.z * v.z;
         const float t = kTilt2 * d2;
-        const int sx = v.x * v.x > t ? (v.x > 0.0f ? 2 : 0) : 1;
-        const int sy = v.y * v.y > t ? (v.y > 0.0f ? 2 : 0) : 1;
-        const int sz = v.z * v.z > t ? (v.z > 0.0f ? 2 : 0) : 1;
+        // 1 + (off the plane) × (sign), without branches: the signs of a ball's vertices follow no pattern.
+        const int sx = 1 + static_cast<int>(v.x * v.x > t) * (2 * static_cast<int>(v.x > 0.0f) - 1);
+        const int sy = 1 + static_cast<int>(v.y * v.y > t) * (2 * static_cast<int>(v.y > 0.0f) - 1);
+        const int sz = 1 + static_cast<int>(v.z * v.z > t) * (2 * static_cast<int>(v.z > 0.0f) - 1);
         const int k = sx * 9 + sy * 3 + sz;
         if (d2 > best[k]) {
             best[k] = d2;
@@ -122,28 +137,70 @@ void VoxelBody::Build() {
         return;
     }
     if (_defaultMass == 0) _defaultMass = _currentMass;
-    // The rock shader reads the temperature from the blue channel of the interior's colours.
-    appliedTemperature_ = _body ? _body->_temperature : 0.0f;
-    for (glm::vec4& c : _vertColour)
-        c.b = appliedTemperature_;
-    // Triangles first emptied, so the new vertices never meet the old indices.
+    wb::MeshCollider* const c = _meshCollider.get();
+    // A moving body collides by its hull: a few far points make the same hull at a fraction of the cost
+    // of reducing every vertex. A crater that leaves the outermost points where they were leaves the
+    // collider's shape alone (rebuilding it costs the physics world a shape and a body).
+    const bool hullChanged = c && c->convex() && [&] {
+        HullPoints(_vertices, hull_);
+        return hull_.empty() || hull_ != c->vertices();
+    }();
+    if (c && !c->convex()) c->setMesh(_vertices, _triangles);
+    // The build buffers move into the mesh (the mesher's output is copied once a build); the colours stay,
+    // for heating to recolour without a new mesh. Triangles first emptied, so the new vertices never
+    // meet the old indices.
     _mesh->setTriangles({});
-    _mesh->setVertices(_vertices);
+    _mesh->setVertices(std::move(_vertices));
     _mesh->setColors(_vertColour);
-    _mesh->setTriangles(_triangles);
-    _mesh->setNormals(_normals);
-    if (wb::MeshCollider* c = _meshCollider.get()) {
-        if (c->convex()) {
-            // A moving body collides by its hull: a few far points make the same hull at a fraction of
-            // the cost of reducing every vertex. The triangles only tell the collider it is not empty.
-            HullPoints(_vertices, hull_);
-            hullTriangles_.clear();
-            for (std::uint32_t i = 2; i < hull_.size(); ++i)
-                hullTriangles_.insert(hullTriangles_.end(), {0u, i - 1, i});
-            c->setMesh(hull_, hullTriangles_);
-        } else {
-            c->setMesh(_vertices, _triangles);
-        }
+    _mesh->setTriangles(std::move(_triangles));
+    _mesh->setNormals(std::move(_normals));
+    _vertices.clear();
+    _triangles.clear();
+    _normals.clear();
+    if (hullChanged) {
+        // The triangles only tell the collider it is not empty.
+        hullTriangles_.clear();
+        for (std::uint32_t i = 2; i < hull_.size(); ++i)
+            hullTriangles_.insert(hullTriangles_.end(), {0u, i - 1, i});
+        c->setMesh(hull_, hullTriangles_);
+    }
+}
+
+void VoxelBody::GlowShell(const glm::vec3& h, float reach) {
+    // Each shell vertex within `reach` of the crater: red = clamp((red + 1 - d / reach) × 3, 0, 1), four
+    // vertices at a time where SSE2 is there (its square root and division round as the scalar ones do).
+    const float reach2 = reach * reach;
+    const std::size_t n = _shellVerts.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128 hx = _mm_set1_ps(h.x), hy = _mm_set1_ps(h.y), hz = _mm_set1_ps(h.z);
+    const __m128 r2 = _mm_set1_ps(reach2), r = _mm_set1_ps(reach);
+    const __m128 one = _mm_set1_ps(1.0f), three = _mm_set1_ps(3.0f), zero = _mm_setzero_ps();
+    for (; i + 4 <= n; i += 4) {
+        const __m128 ex = _mm_sub_ps(_mm_loadu_ps(&shellX_[i]), hx);
+        const __m128 ey = _mm_sub_ps(_mm_loadu_ps(&shellY_[i]), hy);
+        const __m128 ez = _mm_sub_ps(_mm_loadu_ps(&shellZ_[i]), hz);
+        const __m128 e2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey)), _mm_mul_ps(ez, ez));
+        const __m128 d = _mm_sqrt_ps(e2);
+        const int near = _mm_movemask_ps(_mm_and_ps(_mm_cmplt_ps(e2, r2), _mm_cmplt_ps(d, r)));
+        if (near == 0) continue;
+        const __m128 red = _mm_set_ps(_shellColours[i + 3].r, _shellColours[i + 2].r, _shellColours[i + 1].r,
+                                      _shellColours[i].r);
+        const __m128 glow = _mm_min_ps(
+            _mm_max_ps(_mm_mul_ps(_mm_sub_ps(_mm_add_ps(red, one), _mm_div_ps(d, r)), three), zero), one);
+        alignas(16) float out[4];
+        _mm_store_ps(out, glow);
+        for (int k = 0; k < 4; ++k)
+            if (near & (1 << k)) _shellColours[i + static_cast<std::size_t>(k)].r = out[k];
+    }
+#endif
+    for (; i < n; ++i) {
+        const glm::vec3 e = _shellVerts[i] - h;
+        const float e2 = glm::dot(e, e);
+        if (!(e2 < reach2)) continue;
+        const float d = std::sqrt(e2);
+        if (d < reach)
+            _shellColours[i].r = std::clamp((_shellColours[i].r + 1.0f - d / reach) * 3.0f, 0.0f, 1.0f);
     }
 }
 
@@ -159,11 +216,14 @@ void VoxelBody::RemoveTerrain(const glm::vec3& pos, float brushSize, float ampli
         return std::clamp(static_cast<int>(std::ceil(c + brushSize)) + 1, 0, kSamples);
     };
     const int x0 = lo(g.x), x1 = hi(g.x), y0 = lo(g.y), y1 = hi(g.y), z0 = lo(g.z), z1 = hi(g.z);
+    const float reachSq = brushSize * brushSize * 1.0001f;
     for (int x = x0; x < x1; ++x)
         for (int y = y0; y < y1; ++y)
             for (int z = z0; z < z1; ++z) {
-                const glm::vec3 q = glm::vec3(x, y, z) - _chunkPos;
-                const float d = glm::length(q - h);
+                const glm::vec3 e = glm::vec3(x, y, z) - _chunkPos - h;
+                const float e2 = glm::dot(e, e);
+                if (e2 > reachSq) continue;  // well outside: no square root spent on it
+                const float d = std::sqrt(e2);
                 if (d >= brushSize) continue;
                 float& density = _terrainMap[x][y][z];
                 const float before = density;
@@ -172,16 +232,7 @@ void VoxelBody::RemoveTerrain(const glm::vec3& pos, float brushSize, float ampli
                 if (density != before) changed = true;
                 if (before < _terrainSurface && density >= _terrainSurface) --_currentMass;
             }
-    const float reach = 3.0f * brushSize;
-    const float reach2 = reach * reach;
-    for (std::size_t i = 0; i < _shellVerts.size(); ++i) {
-        const glm::vec3 e = _shellVerts[i] - h;
-        const float e2 = glm::dot(e, e);
-        if (!(e2 < reach2)) continue;
-        const float d = std::sqrt(e2);
-        if (d < reach)
-            _shellColours[i].r = std::clamp((_shellColours[i].r + 1.0f - d / reach) * 3.0f, 0.0f, 1.0f);
-    }
+    GlowShell(h, 3.0f * brushSize);
     if (wb::MeshRenderer* shell = _shell.get())
         if (const auto& m = shell->mesh()) m->setColors(_shellColours);
     if (!changed) {

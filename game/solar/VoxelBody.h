@@ -42,10 +42,10 @@ class VoxelBody : public BodyTerrain {
     glm::vec3 _chunkPos{5.0f};                          ///< centre of the grid in grid units
     std::vector<glm::vec3> _shellVerts;                 ///< shell vertices (local)
     std::vector<glm::vec4> _shellColours;               ///< shell vertex colours; red = crater glow
-    std::vector<glm::vec3> _vertices;                   ///< mesh build buffers (local units)
-    std::vector<std::uint32_t> _triangles;              ///< three per triangle
-    std::vector<glm::vec3> _normals;                    ///< one per vertex, from the density gradient
-    std::vector<glm::vec4> _vertColour;                 ///< one per vertex; blue = temperature
+    std::vector<glm::vec3> _vertices;       ///< mesh build buffers (local units), moved into _mesh
+    std::vector<std::uint32_t> _triangles;  ///< three per triangle, moved into _mesh
+    std::vector<glm::vec3> _normals;        ///< one per vertex, from the density gradient
+    std::vector<glm::vec4> _vertColour;     ///< one per vertex; blue = temperature
     /// Densities, [x][y][z] (stored x-major, as the mesher reads them); above 0.5 is empty.
     float _terrainMap[kSamples][kSamples][kSamples] = {};
     float _terrainSurface = 0.5f;  ///< iso level
@@ -74,6 +74,8 @@ class VoxelBody : public BodyTerrain {
     void Mesh();
     void Build();
     float appliedTemperature_ = 0.0f;
+    void GlowShell(const glm::vec3& h, float reach);
+    std::vector<float> shellX_, shellY_, shellZ_;  // the shell's vertices by axis, for the glow
     std::vector<glm::vec3> hull_;
     std::vector<std::uint32_t> hullTriangles_;
 };

@@ -66,8 +66,7 @@ std::uint64_t spreadRow(std::uint32_t bits) {
 // A row of the triangle table with each edge's weld-slot offset beside it, so a cube's cached crossings are
 // found with one load each.
 struct ConfigurationSlots {
-    std::array<std::int32_t, 15> slot;
-    std::array<std::uint8_t, 15> edge;
+    alignas(16) std::array<std::int32_t, 16> slot;  // the sixteenth is padding, never read as an edge
     int count;
 };
 
@@ -79,7 +78,6 @@ const std::array<ConfigurationSlots, 256>& configurationSlots() {
             const LookupTables::Row& row = LookupTables::TriangleTable[static_cast<std::size_t>(c)];
             t[c].count = row.size();
             for (int k = 0; k < row.size(); ++k) {
-                t[c].edge[k] = static_cast<std::uint8_t>(row[k]);
                 t[c].slot[k] = kCubeEdges<N>[static_cast<std::size_t>(row[k])].slot;
             }
         }
@@ -139,6 +137,41 @@ template <int N>
     return u.y * v.z - u.z * v.y == 0.0f && u.z * v.x - u.x * v.z == 0.0f && u.x * v.y - u.y * v.x == 0.0f;
 }
 
+// Normalises the n gradients in place: g / |g| (as 1 / |g| times each component), or straight up where g is
+// zero or not finite. The same operations as unitNormal, four at a time where SSE2 is there (its square
+// root and division are correctly rounded, so the bits are the scalar ones).
+inline void normaliseAll(glm::vec3* g, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    static_assert(sizeof(glm::vec3) == 12, "normals are packed x, y, z");
+    float* f = &g[0].x;
+    const __m128 tiny = _mm_set1_ps(1e-20f), huge = _mm_set1_ps(3.0e38f), one = _mm_set1_ps(1.0f);
+    for (; i + 4 <= n; i += 4) {
+        float* q = f + 3 * i;
+        // Four packed vertices: x0 y0 z0 x1 | y1 z1 x2 y2 | z2 x3 y3 z3.
+        alignas(16) float xs[4] = {q[0], q[3], q[6], q[9]};
+        alignas(16) float ys[4] = {q[1], q[4], q[7], q[10]};
+        alignas(16) float zs[4] = {q[2], q[5], q[8], q[11]};
+        const __m128 vx = _mm_load_ps(xs), vy = _mm_load_ps(ys), vz = _mm_load_ps(zs);
+        const __m128 length =
+            _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(vx, vx), _mm_mul_ps(vy, vy)), _mm_mul_ps(vz, vz)));
+        // Lanes whose length is neither above 1e-20 nor below 3e38 (NaN included) point up.
+        const __m128 good = _mm_and_ps(_mm_cmpgt_ps(length, tiny), _mm_cmplt_ps(length, huge));
+        const __m128 inverse = _mm_div_ps(one, length);
+        _mm_store_ps(xs, _mm_and_ps(good, _mm_mul_ps(vx, inverse)));
+        _mm_store_ps(ys, _mm_or_ps(_mm_and_ps(good, _mm_mul_ps(vy, inverse)), _mm_andnot_ps(good, one)));
+        _mm_store_ps(zs, _mm_and_ps(good, _mm_mul_ps(vz, inverse)));
+        for (int k = 0; k < 4; ++k) {
+            q[3 * k] = xs[k];
+            q[3 * k + 1] = ys[k];
+            q[3 * k + 2] = zs[k];
+        }
+    }
+#endif
+    for (; i < n; ++i)
+        g[i] = unitNormal(g[i]);
+}
+
 }  // namespace
 
 template <int N>
@@ -147,8 +180,11 @@ ChunkMesher<N>::ChunkMesher()
       vertices_(kMaxVertices),
       normals_(kMaxVertices),
       cubes_(kMaxVertices),
-      indices_(kMaxIndices) {
+      indices_(kMaxIndices),
+      refSlots_(kMaxIndices + 16),
+      refBases_(kMaxIndices + 16) {
     static_assert(N >= 2 && N <= 32, "rows of samples are kept in 32-bit masks");
+    static_assert(kSampleCount <= 65536, "a cube's first sample is kept in 16 bits");
 }
 
 template <int N>
@@ -200,8 +236,13 @@ void ChunkMesher<N>::March(const float* density, const std::uint8_t* alive, cons
     std::uint32_t vertexCount = 0;
     int indexCount = 0;
     const std::array<ConfigurationSlots, 256>& slotTable = configurationSlots<N>();
-    const std::array<CubeEdge, 12>& cubeEdges = kCubeEdges<N>;
 
+    // First the walk: every mixed, live cube's triangle-table row, as the lattice edges it names, into one
+    // flat list (sixteen entries written for every cube, the list advanced by the row's length, so the
+    // rows' lengths cost no branch); then the list in that order, three edges a triangle.
+    std::uint32_t* const refSlots = refSlots_.data();
+    std::uint16_t* const refBases = refBases_.data();
+    int refCount = 0;
     for (int x = 0; x < kCubesPerAxis; ++x) {
         for (int y = 0; y < kCubesPerAxis; ++y) {
             // The four sample rows around this row of cubes, in corner order 0..3 (4..7 are the same at z+1).
@@ -236,83 +277,105 @@ void ChunkMesher<N>::March(const float* density, const std::uint8_t* alive, cons
                     configuration = lo | (hi << 4);
                 }
                 const ConfigurationSlots& row = slotTable[configuration];
-                // Corner welding collapses some triangles onto an edge or a point, and crossings a hair
-                // from a corner can fall in a line: drop every triangle of zero area, it costs the renderer
-                // and the colliders and shows nothing.
-                auto dropCollapsed = [&] {
-                    const std::uint32_t i0 = indices[indexCount - 3], i1 = indices[indexCount - 2],
-                                        i2 = indices[indexCount - 1];
-                    if (i0 == i1 || i1 == i2 || i0 == i2 ||
-                        zeroArea(vertices[i0], vertices[i1], vertices[i2]))
-                        indexCount -= 3;
-                };
-                const glm::ivec3 position(x, y, z);
-                std::uint32_t* const cubeWeld = weld + 3 * base;
-                for (int k = 0; k < row.count; ++k) {
-                    const std::uint32_t cached = cubeWeld[row.slot[k]];
-                    if ((cached >> kIndexBits) == generation) {
-                        indices[indexCount++] = cached & kIndexMask;
-                        if (k % 3 == 2) dropCollapsed();
-                        continue;
-                    }
-                    const CubeEdge& e = cubeEdges[row.edge[k]];
-                    // First time this lattice edge is met in this build: interpolate its crossing.
-                    const float da = density[base + e.offsetA];
-                    const float db = density[base + e.offsetB];
-                    // p + (q - p) * t + offset, with p and q the edge's corners: q - p is one along the
-                    // edge's axis and zero across it, so for a finite t the coordinates across the edge are
-                    // p's plus the offset's, exactly.
-                    const glm::vec3 p(position + glm::ivec3(e.ax, e.ay, e.az));
-                    glm::vec3 q = p;
-                    q[e.axis] += 1.0f;
-                    const float t = da == db ? surface : (surface - da) / (db - da);
-                    glm::vec3 vertex;
-                    if (t - t == 0.0f) {
-                        vertex = p + offset;
-                        vertex[e.axis] = (p[e.axis] + t) + offset[e.axis];
-                    } else {
-                        vertex = p + (q - p) * t + offset;
-                    }
-                    // A vertex that lands exactly on a sample corner is shared by every edge meeting there;
-                    // otherwise it belongs to its edge alone.
-                    std::uint32_t* slot = cubeWeld + e.slot;
-                    if (vertex == p + offset) {
-                        slot = weld + 3 * kSampleCount + base + e.offsetA;
-                    } else if (vertex == q + offset) {
-                        slot = weld + 3 * kSampleCount + base + e.offsetB;
-                    }
-                    std::uint32_t index;
-                    if (slot != cubeWeld + e.slot && (*slot >> kIndexBits) == generation) {
-                        index = *slot & kIndexMask;
-                    } else {
-                        index = vertexCount++;
-                        vertices[index] = vertex;
-                        cubes[index] = static_cast<std::uint32_t>(base);
-                        *slot = stamp | index;
-                        // The normal is the density's gradient where the vertex lies: a corner's own on a
-                        // corner, else the two ends' blended along the edge.
-                        const int ax = x + e.ax, ay = y + e.ay, az = z + e.az;
-                        const glm::vec3 ga = gradient<N>(density, ax, ay, az);
-                        glm::vec3 g;
-                        if (slot == cubeWeld + e.slot) {
-                            const glm::vec3 gb = gradient<N>(density, ax + (e.axis == 0), ay + (e.axis == 1),
-                                                             az + (e.axis == 2));
-                            g = ga + (gb - ga) * t;
-                        } else if (vertex == p + offset) {
-                            g = ga;
-                        } else {
-                            g = gradient<N>(density, ax + (e.axis == 0), ay + (e.axis == 1),
-                                            az + (e.axis == 2));
-                        }
-                        normals[index] = unitNormal(g);
-                    }
-                    cubeWeld[e.slot] = stamp | index;
-                    indices[indexCount++] = index;
-                    if (k % 3 == 2) dropCollapsed();
+                std::uint32_t* const slotsOut = refSlots + refCount;
+                std::uint16_t* const basesOut = refBases + refCount;
+#if defined(__SSE2__)
+                const __m128i weldBase = _mm_set1_epi32(3 * base);
+                const __m128i* const slotsIn = reinterpret_cast<const __m128i*>(row.slot.data());
+                __m128i* const slotsTo = reinterpret_cast<__m128i*>(slotsOut);
+                _mm_storeu_si128(slotsTo, _mm_add_epi32(_mm_load_si128(slotsIn), weldBase));
+                _mm_storeu_si128(slotsTo + 1, _mm_add_epi32(_mm_load_si128(slotsIn + 1), weldBase));
+                _mm_storeu_si128(slotsTo + 2, _mm_add_epi32(_mm_load_si128(slotsIn + 2), weldBase));
+                _mm_storeu_si128(slotsTo + 3, _mm_add_epi32(_mm_load_si128(slotsIn + 3), weldBase));
+                const __m128i cubeBase = _mm_set1_epi16(static_cast<short>(base));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(basesOut), cubeBase);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(basesOut + 8), cubeBase);
+#else
+                for (int k = 0; k < 16; ++k) {
+                    slotsOut[k] = static_cast<std::uint32_t>(3 * base + row.slot[k]);
+                    basesOut[k] = static_cast<std::uint16_t>(base);
                 }
+#endif
+                refCount += row.count;
             }
         }
     }
+
+    // Corner welding collapses some triangles onto an edge or a point, and crossings a hair from a corner
+    // can fall in a line: every triangle of zero area is dropped, it costs the renderer and the colliders
+    // and shows nothing.
+    // The vertex of the lattice edge in weld slot `edge` (three times its lower sample plus its axis), named
+    // by the cube whose first sample is `base`: the index it was given earlier in this build, or a new one.
+    auto edgeIndex = [&](std::uint32_t edge, int base) __attribute__((always_inline))->std::uint32_t {
+        std::uint32_t* const edgeSlot = weld + edge;
+        const std::uint32_t cached = *edgeSlot;
+        if ((cached >> kIndexBits) == generation) return cached & kIndexMask;
+        // First time this lattice edge is met in this build: interpolate its crossing.
+        const int a = static_cast<int>(edge / 3u);
+        const int axis = static_cast<int>(edge - 3u * static_cast<std::uint32_t>(a));
+        const int stride = axis == 0 ? G::kStrideX : (axis == 1 ? G::kStrideY : 1);
+        const int ax = a / G::kStrideX, ay = (a / G::kStrideY) % N, az = a % N;
+        const float da = density[a];
+        const float db = density[a + stride];
+        // p + (q - p) * t + offset, with p and q the edge's corners: q - p is one along the edge's axis and
+        // zero across it, so for a finite t the coordinates across the edge are p's plus the offset's,
+        // exactly.
+        const glm::vec3 p(glm::ivec3(ax, ay, az));
+        glm::vec3 q = p;
+        q[axis] += 1.0f;
+        const float t = da == db ? surface : (surface - da) / (db - da);
+        glm::vec3 vertex;
+        if (t - t == 0.0f) {
+            vertex = p + offset;
+            vertex[axis] = (p[axis] + t) + offset[axis];
+        } else {
+            vertex = p + (q - p) * t + offset;
+        }
+        // A vertex that lands exactly on a sample corner is shared by every edge meeting there; otherwise
+        // it belongs to its edge alone.
+        std::uint32_t* slot = edgeSlot;
+        if (vertex == p + offset) {
+            slot = weld + 3 * kSampleCount + a;
+        } else if (vertex == q + offset) {
+            slot = weld + 3 * kSampleCount + a + stride;
+        }
+        std::uint32_t index;
+        if (slot != edgeSlot && (*slot >> kIndexBits) == generation) {
+            index = *slot & kIndexMask;
+        } else {
+            index = vertexCount++;
+            vertices[index] = vertex;
+            cubes[index] = static_cast<std::uint32_t>(base);
+            *slot = stamp | index;
+            // The normal is the density's gradient where the vertex lies: a corner's own on a corner, else
+            // the two ends' blended along the edge (normalised once the list is done).
+            const glm::vec3 ga = gradient<N>(density, ax, ay, az);
+            glm::vec3 g;
+            if (slot == edgeSlot) {
+                const glm::vec3 gb =
+                    gradient<N>(density, ax + (axis == 0), ay + (axis == 1), az + (axis == 2));
+                g = ga + (gb - ga) * t;
+            } else if (vertex == p + offset) {
+                g = ga;
+            } else {
+                g = gradient<N>(density, ax + (axis == 0), ay + (axis == 1), az + (axis == 2));
+            }
+            normals[index] = g;
+        }
+        *edgeSlot = stamp | index;
+        return index;
+    };
+    for (int r = 0; r < refCount; r += 3) {
+        const std::uint32_t i0 = edgeIndex(refSlots[r], refBases[r]);
+        const std::uint32_t i1 = edgeIndex(refSlots[r + 1], refBases[r + 1]);
+        const std::uint32_t i2 = edgeIndex(refSlots[r + 2], refBases[r + 2]);
+        if (i0 == i1 || i1 == i2 || i0 == i2 || zeroArea(vertices[i0], vertices[i1], vertices[i2])) continue;
+        indices[indexCount] = i0;
+        indices[indexCount + 1] = i1;
+        indices[indexCount + 2] = i2;
+        indexCount += 3;
+    }
+    normaliseAll(normals, static_cast<int>(vertexCount));
     vertexCount_ = static_cast<int>(vertexCount);
     indexCount_ = indexCount;
 }

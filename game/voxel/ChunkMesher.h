@@ -5,8 +5,10 @@
 // that land on a corner), rows of cubes with no sign change skipped whole. Each vertex's normal is the
 // density's gradient there (central differences, one-sided on the grid's faces), normalised; triangles of
 // zero area (two equal indices, or a cross product of exactly zero) are dropped. A cube whose first sample is
-// not alive produces nothing. The mesher keeps its scratch between builds (so one instance shared by grids of
-// the same size stays in cache); its output stays valid until the next March.
+// not alive produces nothing. The walk first lists the edges every cube's triangle-table row names (a
+// fixed-size copy per cube, so the rows' lengths cost no branch), then welds and interpolates them in that
+// order; normals are normalised in one pass at the end. The mesher keeps its scratch between builds (so one
+// instance shared by grids of the same size stays in cache); its output stays valid until the next March.
 #pragma once
 
 #include <array>
@@ -64,6 +66,10 @@ class ChunkMesher {
     std::vector<glm::vec3> normals_;
     std::vector<std::uint32_t> cubes_;
     std::vector<std::uint32_t> indices_;
+    // The lattice edges the cubes' triangle-table rows name, in walk order: each edge's weld slot and the
+    // first sample of the cube that named it.
+    std::vector<std::uint32_t> refSlots_;
+    std::vector<std::uint16_t> refBases_;
     int vertexCount_ = 0;
     int indexCount_ = 0;
 };

@@ -202,6 +202,7 @@ void GasGiant::CreateMeshData() {
     const int vertexCount = mesher.vertexCount();
     _vertices.assign(mesher.vertices(), mesher.vertices() + vertexCount);
     _triangles.assign(mesher.indices(), mesher.indices() + mesher.indexCount());
+    _normals.assign(mesher.normals(), mesher.normals() + vertexCount);
     _vertColour.resize(static_cast<std::size_t>(vertexCount));
     const std::uint32_t* cubes = mesher.vertexCubes();
     for (int v = 0; v < vertexCount; ++v) {
@@ -262,8 +263,9 @@ void GasGiant::BuildMesh() {
     _mesh->setIndexFormat(_vertices.size() <= 65535 ? wb::IndexFormat::UInt16 : wb::IndexFormat::UInt32);
     _mesh->setVertices(_vertices);
     _mesh->setTriangles(_triangles, 0);
-    _mesh->recalculateNormals();
-    _normals.assign(_mesh->normals().begin(), _mesh->normals().end());
+    // The mesher's normals are the density's gradient: smooth across the welded surface and true to the
+    // field inside craters, where the triangles' own would be faceted.
+    _mesh->setNormals(_normals);
     _mesh->setColors(_vertColour);
     if (auto* renderer = _meshRenderer.get()) renderer->setMesh(_mesh);
     if (auto* collider = _meshCollider.get()) collider->setMesh(_vertices, _triangles);

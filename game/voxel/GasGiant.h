@@ -74,7 +74,7 @@ class GasGiant : public GasGiantBody, public GasGiantTarget, public GasGiantGaus
     glm::vec3 _chunkPos{0.0f};                   ///< local position of sample (0, 0, 0)
     std::vector<glm::vec4> _vertColour;          ///< per vertex: red = distortion, blue = temperature
     std::vector<glm::vec3> _vertices;            ///< mesh vertices, object units
-    std::vector<glm::vec3> _normals;             ///< normals read back from the mesh
+    std::vector<glm::vec3> _normals;             ///< one per vertex, the mesher's gradient normals
     std::vector<std::uint32_t> _triangles;       ///< three vertex indices per triangle
     std::array<float, 8> _cube{};                ///< densities of the last cube marched
     std::vector<float> _temperature;             ///< per sample, the blue vertex channel

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/Prefs.h"
 #include "tests/support/Run.h"
 
 using wbtest::run;
@@ -301,6 +303,29 @@ TEST_F(SolarRun, LabelsNameTheBodiesInViewAndArrowsPointToTheRest) {
     EXPECT_GE(labels["arrows"].get<int>(), 1);  // the outer planets lie beyond a landscape screen
     // Every named body (star, six planets, two moons) has one or the other; the belt rocks none.
     EXPECT_EQ(labels["labels"].get<int>() + labels["arrows"].get<int>(), 9);
+}
+
+TEST_F(SolarRun, InJapaneseTheLabelsTakeTheirNamesFromTheJapaneseTable) {
+    // The player chose Japanese earlier: the choice is in the data folder's settings.
+    ASSERT_EQ(run("mkdir -p '" + dir + "/data'").exitCode, 0);
+    ASSERT_TRUE(wb::Prefs::open(dir + "/data/" + wb::Prefs::kDefaultFileName));
+    wb::Prefs::setString("USER_LOCALE", "Japanese");
+    ASSERT_TRUE(wb::Prefs::save());
+    wb::Prefs::useMemory();
+    const auto table = nlohmann::json::parse(
+        wbtest::readFile(std::string(WB_ASSETS_DIR) + "/Localisation/Japanese.json"), nullptr, false);
+    ASSERT_TRUE(table.is_object());
+    const auto r = report(5);
+    const auto& texts = r["solar.labels"]["texts"];
+    ASSERT_FALSE(texts.empty());
+    const std::pair<const char*, const char*> names[] = {{"Solace", "SOLAR_BODY_SOLACE"},
+                                                         {"Tempest", "SOLAR_BODY_TEMPEST"},
+                                                         {"Verdance", "SOLAR_BODY_VERDANCE"}};
+    for (const auto& [body, key] : names) {
+        ASSERT_TRUE(table.contains(key)) << key;
+        EXPECT_EQ(texts[body], table[key]) << body;
+        EXPECT_NE(texts[body], body);  // not the English name
+    }
 }
 
 TEST_F(SolarRun, RocksSprayedOnAPlanetCraterItWhereTheyStrike) {

@@ -3,6 +3,7 @@
 // and the belts and rings that react to what passes through them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -13,6 +14,11 @@
 #include "engine/effects/ParticleSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/core/Graphics.h"
 #include "game/solar/AsteroidBelt.h"
 #include "game/solar/BlackHoleOrbital.h"
 #include "game/solar/BodySensor.h"
@@ -20,6 +26,7 @@
 #include "game/solar/PlanetRing.h"
 #include "game/solar/SolarSystem.h"
 #include "game/solar/StarExplode.h"
+#include "game/solar/StarGlow.h"
 #include "game/solar/StarOrbital.h"
 #include "game/solar/TemperatureBeam.h"
 
@@ -260,6 +267,89 @@ TEST(BodySensorTest, TheArrowSitsWhereTheLineToTheBodyMeetsTheInsetEdge) {
     EXPECT_TRUE(BodySensor::OnScreen({0.5f, 0.5f, 10.0f}));
     EXPECT_FALSE(BodySensor::OnScreen({0.5f, 0.5f, -10.0f}));  // behind the camera
     EXPECT_FALSE(BodySensor::OnScreen({1.01f, 0.5f, 10.0f}));
+}
+
+TEST(BodySensorTest, ALabelThatWouldCoverAnotherStacksClearOfItAndStaysOnScreen) {
+    // Labels 100 × 30 hanging above their bodies (pivot below the box), on an 800 × 600 canvas; a
+    // planet's label already sits with its box at (350, 327)-(450, 357).
+    const glm::vec2 size(100, 30), pivot(0.5f, -0.9f);
+    const wb::Rect screen{0, 0, 800, 600};
+    const std::vector<wb::Rect> planet = {{350, 327, 100, 30}};
+    struct Case {
+        const char* what;
+        glm::vec2 want;
+        std::vector<wb::Rect> taken;
+        wb::Rect at;
+    };
+    const Case cases[] = {
+        {"free: where it wants", {600, 300}, planet, {550, 327, 100, 30}},
+        {"a moon beside its planet: one row up", {420, 300}, planet, {370, 361, 100, 30}},
+        {"that row taken too: one row down",
+         {420, 300},
+         {{350, 327, 100, 30}, {350, 361, 100, 30}},
+         {370, 293, 100, 30}},
+        {"at the top edge: pushed down inside", {400, 590}, {}, {350, 570, 100, 30}},
+        {"at the top edge over a label: stacked below",
+         {400, 590},
+         {{350, 570, 100, 30}},
+         {350, 536, 100, 30}},
+        {"off the left edge: pulled in", {-30, 100}, {}, {0, 127, 100, 30}},
+    };
+    for (const Case& c : cases) {
+        wb::Rect at;
+        const glm::vec2 p = BodySensor::LabelSlot(c.want, size, pivot, c.taken, screen, &at);
+        EXPECT_NEAR(at.x, c.at.x, 0.01f) << c.what;
+        EXPECT_NEAR(at.y, c.at.y, 0.01f) << c.what;
+        EXPECT_NEAR(p.x, at.x + 50.0f, 0.01f) << c.what;  // the pivot, where the label is placed
+        EXPECT_NEAR(p.y, at.y - 27.0f, 0.01f) << c.what;
+        for (const wb::Rect& t : c.taken)
+            EXPECT_FALSE(at.x < t.x + t.width && t.x < at.x + at.width && at.y < t.y + t.height &&
+                         t.y < at.y + at.height)
+                << c.what;
+    }
+}
+
+TEST(StarGlowTest, WithoutBloomTheStarGlowsOnADiscFacingTheCameraThatFadesOut) {
+    SolarWorld w;
+    const wb::PostProfile before = Graphics::renderPipeline.postProfile;
+    wb::MeshRenderer* look = nullptr;
+    wb::GameObject* glow = nullptr;
+    w.scene.build([&] {
+        wb::GameObject& cam = w.scene.createObject("Camera");
+        cam.transform().setPosition({0, 0, -50});
+        cam.addComponent<wb::Camera>();
+        glow = &w.scene.createObject("Glow");
+        glow->transform().setPosition({10, 0, 0});
+        look = &glow->addComponent<wb::MeshRenderer>(StarGlow::Disc(5.0f),
+                                                     std::make_shared<wb::Material>(nullptr));
+        glow->addComponent<StarGlow>();
+    });
+    Graphics::renderPipeline.postProfile = wb::PostProfile::Low;
+    w.steps(1);
+    EXPECT_TRUE(look->enabled());
+    // The disc's face (its z axis) points along the line to the camera.
+    const glm::vec3 toCamera = glm::normalize(glm::vec3(0, 0, -50) - glm::vec3(10, 0, 0));
+    EXPECT_NEAR(std::abs(glm::dot(glow->transform().forward(), toCamera)), 1.0f, 1e-4f);
+    // Brightest in the middle, nothing at its outer edge, which lies past twice the star's radius.
+    const auto& verts = look->mesh()->vertices();
+    const auto& colours = look->mesh()->colors();
+    float outer = 0.0f;
+    for (std::size_t i = 0; i < verts.size(); ++i) {
+        const float r = glm::length(verts[i]);
+        outer = std::max(outer, r);
+        if (r > 11.0f) {
+            EXPECT_EQ(colours[i].a, 0.0f);
+        }
+        if (r < 5.01f) {
+            EXPECT_GT(colours[i].a, 0.5f);
+        }
+    }
+    EXPECT_GT(outer, 10.0f);
+    // With bloom the renderer glows the star by itself.
+    Graphics::renderPipeline.postProfile = wb::PostProfile::High;
+    w.steps(1);
+    EXPECT_FALSE(look->enabled());
+    Graphics::renderPipeline.postProfile = before;
 }
 
 TEST(ParticleBeltTest, EachGrainThatStrikesABodyCarvesACraterOfOneOverItsScale) {
