@@ -2,12 +2,17 @@
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -115,6 +120,13 @@ class Runner {
     int run() {
         if (auto done = checkLaunch()) return *done;
         if (auto done = openDevice()) return *done;
+#ifdef __EMSCRIPTEN__
+        // The browser owns the loop and calls one frame per animation frame after main has returned;
+        // runApplication keeps this runner alive for it.
+        emscripten_set_main_loop_arg([](void* self) { static_cast<Runner*>(self)->browserFrame(); }, this, 0,
+                                     false);
+        return kExitOk;
+#endif
         while (running_) {
             pumpEvents();
             if (!running_) break;
@@ -123,7 +135,35 @@ class Runner {
         return shutDown();
     }
 
+    /// Frames run so far.
+    int frame() const {
+        return frame_;
+    }
+
   private:
+#ifdef __EMSCRIPTEN__
+    // One frame in the browser: the page's size first (the canvas fills the page and follows it),
+    // then the usual steps.
+    void browserFrame() {
+        double cssW = 0, cssH = 0;
+        if (emscripten_get_element_css_size("#canvas", &cssW, &cssH) == EMSCRIPTEN_RESULT_SUCCESS) {
+            const int w = std::max(1, static_cast<int>(cssW)), h = std::max(1, static_cast<int>(cssH));
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(device_->window(), &ww, &wh);
+            if (w != ww || h != wh) {
+                SDL_SetWindowSize(device_->window(), w, h);
+                Screen::setSize(device_->drawableWidth(), device_->drawableHeight());
+            }
+        }
+        pumpEvents();
+        if (running_) runFrame();
+        if (!running_) {
+            emscripten_cancel_main_loop();
+            shutDown();
+        }
+    }
+#endif
+
     // Reads the command line and everything it names before any device opens; a bad launch, or one
     // that only asks for help, a version or a list, ends here with its exit code.
     std::optional<int> checkLaunch() {
@@ -247,6 +287,15 @@ class Runner {
             gs.height = Prefs::getInt(kWindowHeightKey, gs.height);
         }
         gs.vsync = !cl_.headless;
+#ifdef __EMSCRIPTEN__
+        // The canvas is as large as the page.
+        double cssW = 0, cssH = 0;
+        if (emscripten_get_element_css_size("#canvas", &cssW, &cssH) == EMSCRIPTEN_RESULT_SUCCESS &&
+            cssW >= 1 && cssH >= 1) {
+            gs.width = static_cast<int>(cssW);
+            gs.height = static_cast<int>(cssH);
+        }
+#endif
         device_ = GraphicsDevice::create(gs);
         if (!device_) {
             std::fprintf(stderr, "%s: cannot open a window with OpenGL ES 3 (see the log above)\n",
@@ -263,6 +312,17 @@ class Runner {
         // Touches arrive as touches; SDL's mouse copies of them would count twice.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+#ifdef __EMSCRIPTEN__
+        // A hidden page gets no more frames, so the queue would hold its "hidden" until the player
+        // came back: the game pauses (and saves) the moment the page goes to the background or away.
+        SDL_AddEventWatch(
+            [](void* self, SDL_Event* ev) {
+                const bool hidden = ev->type == SDL_WINDOWEVENT && ev->window.event == SDL_WINDOWEVENT_HIDDEN;
+                if (hidden || ev->type == SDL_APP_TERMINATING) static_cast<Runner*>(self)->setPaused(true);
+                return 0;
+            },
+            this);
+#endif
         Screen::setSize(device_->drawableWidth(), device_->drawableHeight());
         float ddpi = 0;
         if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0) Screen::setDpi(ddpi);
@@ -304,6 +364,10 @@ class Runner {
                     setPaused(true);
                 else if (ev.window.event == SDL_WINDOWEVENT_RESTORED)
                     setPaused(false);
+#ifdef __EMSCRIPTEN__
+                else if (ev.window.event == SDL_WINDOWEVENT_SHOWN)
+                    setPaused(false);  // the page is in front again
+#endif
                 else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     Input::reset();
                     // On a desktop, another window in front is what going to the background is on a
@@ -387,7 +451,9 @@ class Runner {
         if (Input::getKeyDown(SDL_SCANCODE_F12)) screenshotWanted_ = true;
         const float dt = frameStep();
         if (paused_) {
-            SDL_Delay(50);
+#ifndef __EMSCRIPTEN__
+            SDL_Delay(50);  // the browser calls again at its own pace
+#endif
             return;
         }
         SceneManager::tick(dt);
@@ -539,8 +605,41 @@ void LaunchOptions::set(const CommandLine& cl) {
     g_launch = cl;
 }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+Runner* g_browserRunner = nullptr;
+}  // namespace
+
+int runApplication(int argc, const char* const* argv, const GameDescription& game) {
+    // The frames run after main has returned: the runner and the description it reads live on.
+    g_browserRunner = new Runner(argc, argv, *new GameDescription(game));
+    return g_browserRunner->run();
+}
+
+}  // namespace wb
+
+/// The game's report (the probes, as --report writes them) as a JSON string the caller frees with
+/// wb_web_free; the page's window.worldbreaker.report() reads it.
+extern "C" EMSCRIPTEN_KEEPALIVE char* wb_web_report() {
+    nlohmann::json r = wb::Probes::readAll();
+    r["frames"] = wb::g_browserRunner ? wb::g_browserRunner->frame() : 0;
+    // A probe's text that is not UTF-8 is shown with replacement characters rather than thrown over.
+    const std::string text = r.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    char* out = static_cast<char*>(std::malloc(text.size() + 1));
+    if (out) std::memcpy(out, text.c_str(), text.size() + 1);
+    return out;
+}
+
+/// Frees a string wb_web_report returned.
+extern "C" EMSCRIPTEN_KEEPALIVE void wb_web_free(char* text) {
+    std::free(text);
+}
+
+namespace wb {
+#else
 int runApplication(int argc, const char* const* argv, const GameDescription& game) {
     return Runner(argc, argv, game).run();
 }
+#endif
 
 }  // namespace wb

@@ -2,7 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +14,10 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+
+#ifndef ALC_OUTPUT_LIMITER_SOFT
+#define ALC_OUTPUT_LIMITER_SOFT 0x199A  // OpenAL Soft's value; the browser's OpenAL lacks the extension
+#endif
 
 namespace wb {
 namespace {

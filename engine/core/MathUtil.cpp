@@ -1,5 +1,6 @@
 #include "engine/core/MathUtil.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>

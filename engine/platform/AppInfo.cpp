@@ -4,6 +4,9 @@
 #include <fmt/format.h>
 
 #include <cctype>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/core/Log.h"
 
@@ -24,7 +27,26 @@ bool startsWithIgnoringCase(const std::string& text, const char* prefix) {
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// A coarse main pointer (a finger) or a phone's user agent.
+// clang-format off
+EM_JS(int, wbBrowserIsPhone, (), {
+    var coarse = typeof matchMedia === 'function' && matchMedia('(pointer: coarse)').matches;
+    var agent = typeof navigator !== 'undefined' && /Android|iPhone|iPad|iPod|Mobile/i.test(navigator.userAgent);
+    return coarse || agent ? 1 : 0;
+});
+// clang-format on
+#endif
+
 }  // namespace
+
+bool AppInfo::isPhoneBrowser() {
+#ifdef __EMSCRIPTEN__
+    return wbBrowserIsPhone() != 0;
+#else
+    return false;
+#endif
+}
 
 std::string AppInfo::version() {
     return WB_VERSION;

@@ -18,6 +18,9 @@ class AppInfo {
     static bool isOpenableUrl(const std::string& url);
     /// Asks the main loop to quit by posting a quit event; false when the event queue refused it.
     static bool requestQuit();
+    /// True when the game runs in a phone's or tablet's web browser (a touch screen is the main
+    /// pointer); false on the desktop and in native builds.
+    static bool isPhoneBrowser();
 };
 
 }  // namespace wb

@@ -1,8 +1,15 @@
 #include "engine/platform/Crypto.h"
 
+#ifdef __EMSCRIPTEN__
+#include <unistd.h>  // getentropy: the browser's crypto.getRandomValues
+
+#include "engine/platform/Sha1.h"
+#else
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#endif
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -86,6 +93,9 @@ Result<Bytes> Crypto::pbkdf2HmacSha1(std::span<const std::uint8_t> password,
     if (length == 0 || length > INT_MAX || password.size() > INT_MAX || salt.size() > INT_MAX) {
         return Result<Bytes>::fail("PBKDF2 length out of range");
     }
+#ifdef __EMSCRIPTEN__
+    return Result<Bytes>::ok(pbkdf2HmacSha1Portable(password, salt, iterations, length));
+#else
     Bytes out(length);
     // OpenSSL wants non-null pointers even for empty inputs.
     static const std::uint8_t kEmpty = 0;
@@ -97,14 +107,23 @@ Result<Bytes> Crypto::pbkdf2HmacSha1(std::span<const std::uint8_t> password,
         return Result<Bytes>::fail("PBKDF2 key derivation failed");
     }
     return Result<Bytes>::ok(std::move(out));
+#endif
 }
 
 Result<Bytes> Crypto::randomBytes(std::size_t count) {
     if (count > INT_MAX) return Result<Bytes>::fail("too many random bytes requested");
     Bytes out(count);
+#ifdef __EMSCRIPTEN__
+    // getentropy gives at most 256 bytes a call.
+    for (std::size_t done = 0; done < count; done += 256) {
+        if (getentropy(out.data() + done, std::min<std::size_t>(256, count - done)) != 0)
+            return Result<Bytes>::fail("secure random source is unavailable");
+    }
+#else
     if (count > 0 && RAND_bytes(out.data(), static_cast<int>(count)) != 1) {
         return Result<Bytes>::fail("secure random source is unavailable");
     }
+#endif
     return Result<Bytes>::ok(std::move(out));
 }
 

@@ -5,6 +5,9 @@
 #include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <atomic>
 #include <cerrno>
@@ -135,6 +138,7 @@ bool DataFolder::writeFile(const std::string& path, const std::string& data) {
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    persist();
     return true;
 }
 
@@ -144,9 +148,22 @@ bool DataFolder::exists(const std::string& path) {
 }
 
 bool DataFolder::remove(const std::string& path) {
-    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+    if (::unlink(path.c_str()) == 0) {
+        persist();
+        return true;
+    }
+    if (errno == ENOENT) return true;
     Log::error(fmt::format("cannot remove {}: {}", path, std::strerror(errno)));
     return false;
+}
+
+void DataFolder::persist() {
+#ifdef __EMSCRIPTEN__
+    // The page's script (tools/web/pre.js) mounts the folder on IndexedDB and runs one sync at a time.
+    EM_ASM({
+        if (Module.wbPersist) Module.wbPersist();
+    });
+#endif
 }
 
 }  // namespace wb

@@ -34,6 +34,9 @@ class DataFolder {
     static bool exists(const std::string& path);
     /// Deletes the file at path; true when it is gone afterwards (a missing file counts as removed).
     static bool remove(const std::string& path);
+    /// Makes what was written to the data folder last beyond the session: in the browser, copies the
+    /// folder to IndexedDB in the background; elsewhere files are already durable and it does nothing.
+    static void persist();
 };
 
 }  // namespace wb

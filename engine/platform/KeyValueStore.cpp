@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/SaveNotice.h"
 
 namespace wb {
@@ -388,6 +389,7 @@ bool KeyValueStore::save() {
     }
     pending_.clear();
     pendingClear_ = false;
+    DataFolder::persist();
     SaveNotice::reportSuccess();
     return true;
 }

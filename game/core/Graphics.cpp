@@ -55,7 +55,9 @@ void Graphics::awake() {
     } else if (wb::GraphicsDevice* device = wb::GraphicsDevice::current()) {
         renderer = device->rendererName();
     }
-    if (IsSoftwareRenderer(renderer) && !wb::Prefs::hasKey(kOverrideKey)) _graphicsLevel = 0;
+    // So does a phone's browser, which shares the phone with the page and its own compositor.
+    if ((IsSoftwareRenderer(renderer) || wb::AppInfo::isPhoneBrowser()) && !wb::Prefs::hasKey(kOverrideKey))
+        _graphicsLevel = 0;
     const std::string version = wb::AppInfo::version();
     if (stored != version) {
         wb::Prefs::setString(kVersionKey, version);
