@@ -35,9 +35,16 @@ set(CPACK_PACKAGE_CONTACT "Worldbreaker developers <dev@worldbreaker.example.org
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
-# The Debian runtime packages of every library the binary links, the GL drivers SDL loads, and the
-# fonts the interface draws with.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6, libstdc++6, libsdl2-2.0-0, libgles2, libegl1, libgl1-mesa-dri, libbullet3.24, libopenal1, libfreetype6, libharfbuzz0b, libfribidi0, libsqlite3-0, libssl3, libfmt9, libstb0, fonts-noto-core")
+# The Debian runtime packages of every library the binary links, with the lowest versions its symbols
+# need (dpkg-shlibdeps, where the build machine has it), then what it loads but does not link: the GL
+# drivers SDL opens, and the fonts the interface draws with.
+find_program(WB_DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(WB_DPKG_SHLIBDEPS)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libegl1, libgl1-mesa-dri, fonts-noto-core")
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS
+      "libc6, libstdc++6, libsdl2-2.0-0, libgles2, libegl1, libgl1-mesa-dri, libbullet3.24, libopenal1, libfreetype6, libharfbuzz0b, libfribidi0, libsqlite3-0, libssl3, libfmt9, libstb0, fonts-noto-core")
+endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libnotify4, xdg-utils, fonts-noto-cjk, fonts-noto-color-emoji")
 include(CPack)

@@ -139,12 +139,20 @@ void DesktopReviewService::launchReviewFlow(const ReviewTicket& /*ticket*/, Done
         if (done) done(true);
         return;
     }
+    // A store page that could never open is not worth the player's answer: the flow fails without
+    // asking, and the next one asks once the setting is mended.
+    const std::string url = Prefs::getString(kStoreUrlKey, defaultStoreUrl);
+    if (const std::string why = AppInfo::urlProblem(url); !why.empty()) {
+        Log::warning(std::string("the store page is not asked for: the ") + kStoreUrlKey +
+                     " setting is unusable (" + why + ")");
+        if (done) done(false);
+        return;
+    }
     Prefs::setInt(kAskedKey, 1);
     Prefs::save();
-    ask([this, done](bool agreed) {
+    ask([this, done, url](bool agreed) {
         bool ok = true;
         if (agreed) {
-            const std::string url = Prefs::getString(kStoreUrlKey, defaultStoreUrl);
             ok = openUrl ? openUrl(url) : AppInfo::openUrl(url);
             if (!ok) Log::warning("cannot open the store page " + url);
         }

@@ -42,7 +42,8 @@ class DesktopReviewService : public ReviewService {
   public:
     /// Settings key that records that the player has been asked (1).
     static constexpr const char* kAskedKey = "ReviewAsked";
-    /// Settings key of the store page address.
+    /// Settings key of the store page address; one that AppInfo::urlProblem refuses fails the flow
+    /// without asking.
     static constexpr const char* kStoreUrlKey = "StoreUrl";
     /// Shows the in-game question and calls answer(true) when the player agrees. Unset: nobody is
     /// asked and the flow finishes without opening anything.

@@ -22,6 +22,10 @@ class MobileNotificationsController : public wb::Component {
     std::string notificationTitle = "The planets have grown back";            ///< reminder title
     std::string notificationDescription = "Come back and break a few more.";  ///< reminder text
     std::int32_t notification30DayId = 3000;                                  ///< the reminder's id
+    /// Localisation keys of the channel name and description and the reminder's title and text; the
+    /// English strings above stand in while no table is loaded.
+    std::string channelNameKey = "REMINDER_CHANNEL", channelDescriptionKey = "REMINDER_CHANNEL_DESCRIPTION",
+                titleKey = "REMINDER_TITLE", descriptionKey = "REMINDER_TEXT";
 
     /// Cancels what the game scheduled before, then registers the channel.
     void start() override;

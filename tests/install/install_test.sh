@@ -52,7 +52,8 @@ if command -v cpack > /dev/null && command -v dpkg-deb > /dev/null; then
   deb="$(ls "$work"/deb/*.deb)"
   depends="$(dpkg-deb -f "$deb" Depends)"
   for p in libsdl2-2.0-0 libgles2 libbullet3.24 libopenal1 libfreetype6 libharfbuzz0b libsqlite3-0 libssl3; do
-    [[ ",$depends," == *" $p,"* || ",$depends," == *",$p,"* ]] || fail "the package does not depend on $p"
+    # "name" or "name (>= version)" in the comma-separated list
+    grep -qE "(^|, )$p( \(|,|\$)" <<< "$depends" || fail "the package does not depend on $p ($depends)"
   done
   dpkg-deb -c "$deb" > "$work/files"
   for f in ./usr/bin/worldbreaker ./usr/share/applications/$app.desktop ./usr/share/metainfo/$app.metainfo.xml \

@@ -6,6 +6,7 @@
 
 #include "engine/app/Probes.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DesktopServices.h"
@@ -18,6 +19,7 @@
 #include "game/mobile/RatingController.h"
 #include "game/mobile/ReviewPrompt.h"
 #include "game/planet/PlanetController.h"
+#include "game/ui/LocalisationController.h"
 
 namespace {
 
@@ -152,6 +154,23 @@ TEST_F(MobileServicesTest, PausingAndResumingTwiceLeavesOneReminderDueThirtyDays
     EXPECT_EQ(wb::Probes::read("services.reminderDue"), g_now + 30 * kDay);
 }
 
+TEST_F(MobileServicesTest, TheReminderAndItsChannelSpeakThePlayersLanguage) {
+    wb::Prefs::setString(Orvane::LocalisationController::kUserLocaleKey, "German");
+    wb::SceneManager::registerScene("mobile", [this](wb::Scene& s) {
+        s.createObject("Localisation").addComponent<Orvane::LocalisationController>();
+        objects_ = MobileServices::AddToScene(s);
+    });
+    ASSERT_TRUE(wb::SceneManager::loadSceneNow("mobile"));
+    wb::SceneManager::tick(1.0f / 60);
+    wb::SceneManager::applicationPause(true);
+    auto& n = wb::PlatformServices::notifications();
+    ASSERT_EQ(n.pending().size(), 1u);
+    EXPECT_EQ(n.pending()[0].notification.title, "Die Planeten sind nachgewachsen");
+    EXPECT_EQ(n.pending()[0].notification.text, "Komm zurück und zerstöre noch ein paar.");
+    ASSERT_EQ(n.channels().size(), 1u);
+    EXPECT_EQ(n.channels()[0].name, "Erinnerungen");
+}
+
 TEST_F(MobileServicesTest, TheDesktopKeepsTheScheduleInTheSettingsAndShowsADueReminderOnce) {
     wb::DesktopNotifications desktop;
     wb::LocalNotification soon{"Back?", "Planets wait", "", "worldbreaker", g_now + 10};
@@ -205,6 +224,39 @@ TEST_F(MobileServicesTest, TheDesktopAsksInTheGameOnceAndOpensTheStorePageFromTh
     EXPECT_FALSE(objects_.prompt->Showing());
     EXPECT_EQ(opened.size(), 1u);
     EXPECT_EQ(wb::Prefs::getInt("ReviewLeft"), 1);
+}
+
+TEST_F(MobileServicesTest, AnUnusableStorePageSettingIsRefusedBeforeThePlayerIsAsked) {
+    auto owned = std::make_unique<wb::DesktopReviewService>();
+    wb::DesktopReviewService* desktop = owned.get();
+    std::vector<std::string> opened;
+    desktop->openUrl = [&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    };
+    wb::PlatformServices::setReview(std::move(owned));
+    load();
+    for (const char* bad :
+         {"", "store.example.org", "file:///usr/bin/xterm", "https://x.example/\"; reboot"}) {
+        SCOPED_TRACE(bad);
+        wb::Prefs::setString(wb::DesktopReviewService::kStoreUrlKey, bad);
+        wb::LogCapture log;
+        reset();
+        reset();
+        EXPECT_FALSE(objects_.prompt->Showing()) << "nobody is asked for a page that cannot open";
+        ASSERT_FALSE(log.lines().empty());
+        EXPECT_NE(log.lines().front().text.find("the StoreUrl setting is unusable"), std::string::npos)
+            << log.lines().front().text;
+        EXPECT_EQ(wb::Prefs::getInt("ReviewLeft"), 0);
+        EXPECT_EQ(wb::Prefs::getInt(wb::DesktopReviewService::kAskedKey), 0) << "the one question is kept";
+    }
+    EXPECT_TRUE(opened.empty());
+    // Mended: the next reset asks, and agreeing opens it.
+    wb::Prefs::setString(wb::DesktopReviewService::kStoreUrlKey, "https://store.example.org/wb");
+    reset();
+    ASSERT_TRUE(objects_.prompt->Showing());
+    objects_.prompt->yesButton->onClick.invoke();
+    EXPECT_EQ(opened, std::vector<std::string>{"https://store.example.org/wb"});
 }
 
 TEST_F(MobileServicesTest, DecliningTheDesktopQuestionOpensNothingAndAFailedOpenIsNoReview) {
