@@ -157,6 +157,13 @@ void SoakDriver::frame(int frameIndex) {
         s.started = std::chrono::steady_clock::now();
         if (const char* n = std::getenv("WB_SOAK_SAVES")) s.savesPerFrame = std::clamp(std::atoi(n), 0, 100);
         checkStore();
+        // A run killed between a generation's values and its record leaves the record one behind;
+        // finish that generation before starting the next, or a second such kill would leave it two
+        // behind and the check above could no longer tell a lost save from a late one.
+        Achievements record;
+        if (s.savesPerFrame > 0 && s.generation > 0 && SaveGameData::LoadFrom(kRecordKey, record) &&
+            !(record == generationRecord(s.generation)))
+            SaveGameData::SaveAs(kRecordKey, generationRecord(s.generation));
     }
     ++s.frames;
     for (int i = 0; i < s.savesPerFrame; ++i) {
