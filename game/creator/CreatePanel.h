@@ -1,6 +1,9 @@
-// The HUD's create panel for the custom planet: raise, lower and population brushes, the colour
-// swatches (ground, desert, water, city lights, atmosphere), temperature, clouds, ring, shield and
-// reset. Each button is a 96-unit touch target named "create.<tool>" in the ui.buttons report.
+// The HUD's create panel for the custom planet. A bar of 96-unit tools (brush, colours, climate, ring,
+// shield, save, load, reset) with the tool panels that open beneath it one at a time: the brushes
+// (raise, lower, people, and the brush size and strength sliders), the colours (ground, desert, water,
+// city lights, atmosphere: each opens the colour picker) and the climate (temperature and cloud
+// sliders). The colour picker and the save/load window are windows of their own. Every control is
+// named "create.<tool>", "picker.<part>" or "slots.<part>" in the ui.buttons report.
 #pragma once
 
 #include <array>
@@ -15,20 +18,20 @@ class PlanetController;
 class PlanetCreator;
 class UIPlanet;
 
-/// A colour tool's fixed swatches, cycled by tapping its button; the first is the reset colour.
-struct CreateSwatches {
+/// A colour tool of the panel.
+struct CreateColourTool {
     const char* tool;       ///< "ground", "desert", "water", "light", "atmosphere"
-    const char* parameter;  ///< the global it writes ("_GroundColour", ...)
+    const char* button;     ///< the button's object name ("Ground", ...)
+    const char* parameter;  ///< the global it edits ("_GroundColour", ...)
     const char* key;        ///< its label's localisation key
-    std::array<glm::vec4, 4> colours;
 };
 
 /// The five colour tools in panel order.
-const std::array<CreateSwatches, 5>& CreateColourTools();
-/// Temperatures the temperature button steps through (the first is the reset value).
-const std::array<float, 4>& CreateTemperatures();
-/// Cloud edges the clouds button steps through (the first is the reset value).
-const std::array<float, 4>& CreateCloudEdges();
+const std::array<CreateColourTool, 5>& CreateColourTools();
+/// The colour picker's preset swatches.
+const std::array<glm::vec4, 12>& CreatePresetColours();
+/// Number of custom planet slots in the save/load window (numbered from 1).
+inline constexpr int kCreatorSlots = 4;
 
-/// Builds the panel beside the HUD's counters and registers it as the HUD's creator panel.
+/// Builds the panel, the picker and the save/load window, and registers the panel with the HUD.
 void BuildCreatePanel(wb::Scene& scene, UIPlanet& hud, PlanetCreator& creator, PlanetController* planets);

@@ -15,12 +15,55 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
 #include "engine/ui/Widgets.h"
+#include "game/creator/ColourPicker.h"
+#include "game/creator/SaveLoadCustomPlanet.h"
+#include "game/creator/SliderUpdate.h"
+#include "game/planet/Clouds.h"
 #include "game/planet/Earth.h"
 #include "game/planet/PlanetController.h"
 #include "game/planet/RingSpawner.h"
 #include "game/planet/Shield.h"
 #include "game/planet/ShieldScenery.h"
 #include "game/ui/HudHighlight.h"
+#include "game/ui/TweenBase.h"
+#include "game/ui/WindowTween.h"
+
+namespace {
+
+// The colour buttons by object name, and the globals they show.
+struct SwatchParameter {
+    const char* button;
+    const char* parameter;
+};
+constexpr SwatchParameter kSwatches[] = {{"Ground", "_GroundColour"},
+                                         {"Desert", "_DesertColour"},
+                                         {"Water", "_WaterColour"},
+                                         {"Lights", "_LightColour"},
+                                         {"Atmosphere", "_AtmosphereColour"}};
+
+float finite(float v, float lo, float hi) {
+    return std::isfinite(v) ? std::clamp(v, lo, hi) : lo;
+}
+
+glm::vec4 finiteColour(const glm::vec4& c) {
+    return {finite(c.r, 0.0f, 1.0f), finite(c.g, 0.0f, 1.0f), finite(c.b, 0.0f, 1.0f),
+            finite(c.a, 0.0f, 1.0f)};
+}
+
+void paintSwatch(wb::Image* swatch, const glm::vec4& c) {
+    if (swatch) swatch->color = wb::Color(c.r, c.g, c.b, 1.0f);
+}
+
+// Background only, or background and first child.
+void highlight(wb::Image* image, bool selected, bool setIcon) {
+    if (!image) return;
+    if (setIcon)
+        game::ui::HighlightButton(image, selected);
+    else
+        game::ui::PaintImage(image, game::ui::ButtonColour(selected));
+}
+
+}  // namespace
 
 // ---- Frame ----
 
@@ -29,7 +72,33 @@ void PlanetCreator::awake() {
     if (Earth* e = gameObject().getComponent<Earth>()) earth = wb::Ref<Earth>(e);
 }
 
+void PlanetCreator::start() {
+    const std::pair<const char*, glm::vec4> palette[] = {{"_GroundColour", kGroundColour},
+                                                         {"_DesertColour", kDesertColour},
+                                                         {"_WaterColour", kWaterColour},
+                                                         {"_LightColour", kLightColour}};
+    for (const auto& [parameter, colour] : palette)
+        if (!(wb::Shader::getGlobalVector(parameter).a > 0.0f)) SetColour(parameter, colour);
+    RefreshSwatches();
+}
+
 void PlanetCreator::update() {
+    // The create bar hidden (its HUD button, another layout): nothing of it stays open or in hand.
+    if (wb::GameObject* bar = createPanel.get(); bar && !bar->activeInHierarchy()) {
+        WindowTween* window = colourPicker.get();
+        SaveLoadCustomPlanet* slots = SaveLoadCustomPlanet::Control.get();
+        TweenBase* current = currentTween.get();
+        if ((window && window->CheckOpen()) || (slots && slots->Open()) ||
+            (current && current->CheckOpen()) || brushSelected != brushType::Default) {
+            CloseOpenTools(false);
+            if (slots) slots->CloseWindows();
+        }
+    }
+    // A panel queued behind a closing one opens once the closing one has come to rest.
+    if (TweenBase* next = nextTween.get()) {
+        TweenBase* current = currentTween.get();
+        if (!current || current->CheckIdle()) ShowMenu(next);
+    }
     // The density view ends as soon as another tool is chosen.
     if (popDensity && brushSelected != brushType::Population) {
         popDensity = false;
@@ -46,6 +115,45 @@ void PlanetCreator::onDestroy() {
     if (Control.get() == this) Control = {};
 }
 
+// ---- Tool panels ----
+
+namespace {
+wb::Image* panelButton(const std::vector<PlanetCreator::ToolPanel>& panels, const TweenBase* tween) {
+    for (const auto& p : panels)
+        if (p.tween.get() == tween) return p.button.get();
+    return nullptr;
+}
+}  // namespace
+
+void PlanetCreator::ShowMenu(TweenBase* tween) {
+    if (!tween) return;
+    TweenBase* current = currentTween.get();
+    if (!current || (current->CheckIdle() && !current->CheckOpen())) {
+        currentTween = wb::Ref<TweenBase>(tween);
+    } else {
+        nextTween = wb::Ref<TweenBase>(tween);
+    }
+    if (currentTween.get() == nextTween.get()) nextTween = {};
+    CloseOpenTools(false);
+    current = currentTween.get();
+    if (!current || !current->CheckIdle()) return;
+    if (current->CheckOpen()) {
+        current->TriggerTransition(true);
+        game::ui::HighlightButton(panelButton(toolPanels, current), false);
+    } else if (!nextTween) {
+        current->TriggerTransition(false);
+        game::ui::HighlightButton(panelButton(toolPanels, current), true);
+    } else {
+        currentTween = nextTween;
+    }
+}
+
+std::string PlanetCreator::OpenPanelName() const {
+    for (const auto& p : toolPanels)
+        if (TweenBase* t = p.tween.get(); t && t->CheckOpen()) return p.name;
+    return {};
+}
+
 // ---- Brushes ----
 
 void PlanetCreator::SetTerrainBrush(wb::Image* image) {
@@ -53,7 +161,7 @@ void PlanetCreator::SetTerrainBrush(wb::Image* image) {
         brushSelected = brushType::Default;
     else
         brushSelected = brushType::Terrain;
-    SetButton(image, false);
+    SetButton(image, true);
 }
 
 void PlanetCreator::SetPopulationBrush(wb::Image* image) {
@@ -68,20 +176,17 @@ void PlanetCreator::SetPopulationBrush(wb::Image* image) {
         popDensity = true;
         brushSelected = brushType::Population;
     }
-    SetButton(image, false);
+    SetButton(image, true);
 }
 
 void PlanetCreator::SetButton(wb::Image* image, bool setIcon) {
     wb::Image* current = selectedButton.get();
-    if (current) {
-        game::ui::HighlightButton(current, false);
-        (void)setIcon;
-    }
+    if (current) highlight(current, false, setIcon);
     if (!image || image == current) {
         selectedButton = {};
         return;
     }
-    game::ui::HighlightButton(image, true);
+    highlight(image, true, setIcon);
     selectedButton = wb::Ref<wb::Image>(image);
 }
 
@@ -156,6 +261,41 @@ void PlanetCreator::SetTemperature(float value) {
 
 void PlanetCreator::SetCloudEdge(float value) {
     wb::Shader::setGlobalFloat("_CloudEdge", std::clamp(value, 0.0f, 1.0f));
+}
+
+void PlanetCreator::TriggerColourWheelTween(wb::Image* image) {
+    WindowTween* window = colourPicker.get();
+    if (window && window->CheckOpen() && image && image != selectedButton.get()) {
+        // Open for another colour: the highlight moves, the picker stays.
+        SetButton(image, false);
+        return;
+    }
+    if (!window || window->CheckIdle()) SetButton(image, false);
+    if (window) window->TriggerTransition(false);
+}
+
+void PlanetCreator::CloseColourWheel() {
+    TriggerColourWheelTween(selectedButton.get());
+}
+
+wb::Image* PlanetCreator::Swatch(const std::string& buttonName) const {
+    for (const auto& ref : _planetBuildBtns)
+        if (wb::Image* b = ref.get(); b && b->gameObject().name() == buttonName)
+            return game::ui::FirstChildImage(b->gameObject());
+    return nullptr;
+}
+
+void PlanetCreator::RefreshSwatches() {
+    for (const SwatchParameter& s : kSwatches) {
+        const glm::vec4 c = wb::Shader::getGlobalVector(s.parameter);
+        if (wb::Image* swatch = Swatch(s.button)) paintSwatch(swatch, c);
+    }
+}
+
+SliderUpdate* PlanetCreator::SliderFor(const std::string& parameter) const {
+    for (const auto& ref : slidersToUpdate)
+        if (SliderUpdate* s = ref.get(); s && s->ShaderValue() == parameter) return s;
+    return nullptr;
 }
 
 // ---- Ring and shield ----
@@ -255,8 +395,7 @@ void PlanetCreator::ResetPlanet() {
         SetCloudEdge(kCloudEdge);
         if (ringEnabled) SetRing(false, false);
         if (shieldEnabled) SetShield(false, false);
-        for (const auto& reset : swatchReset)
-            if (reset) reset();
+        RefreshSwatches();
     }
     CloseOpenTools(true);
 }
@@ -267,10 +406,102 @@ void PlanetCreator::ResetMaterial() {
 }
 
 void PlanetCreator::CloseOpenTools(bool reset) {
-    (void)reset;
+    if (WindowTween* window = colourPicker.get(); window && window->CheckOpen())
+        TriggerColourWheelTween(selectedButton.get());
+    if (TweenBase* current = currentTween.get()) {
+        current->TriggerTransition(true);
+        game::ui::HighlightButton(panelButton(toolPanels, current), false);
+    }
     if (wb::Image* current = selectedButton.get()) game::ui::HighlightButton(current, false);
     selectedButton = {};
+    for (const auto& ref : slidersToUpdate)
+        if (SliderUpdate* s = ref.get()) s->ElementDisplay(true, reset);
+    // A reset or another planet also puts the save/load window away.
+    if (reset)
+        if (SaveLoadCustomPlanet* slots = SaveLoadCustomPlanet::Control.get()) slots->CloseWindows();
     brushSelected = brushType::Default;
     ResetMaterial();
     popDensity = false;
+}
+
+// ---- Save records ----
+
+PlanetCreatorSaveData PlanetCreator::GetSaveData() const {
+    PlanetCreatorSaveData d;
+    d.SaveVersion = 1;
+    if (const Earth* e = earth.get()) {
+        d.population = e->GetPopCount();
+        d.vertColours.reserve(e->_vertColours.size());
+        for (const glm::vec4& c : e->_vertColours)
+            d.vertColours.emplace_back(finite(c.a, 0.0f, 2.0f), finite(c.g, 0.0f, 0.1f));
+    }
+    // Non-finite values have no JSON form; a saved planet must read back.
+    d.groundColour = finiteColour(wb::Shader::getGlobalVector("_GroundColour"));
+    d.desertColour = finiteColour(wb::Shader::getGlobalVector("_DesertColour"));
+    d.waterColour = finiteColour(wb::Shader::getGlobalVector("_WaterColour"));
+    d.lightColour = finiteColour(wb::Shader::getGlobalVector("_LightColour"));
+    d.temperature = finite(wb::Shader::getGlobalFloat("_Temperature"), -1.0f, 1.0f);
+    d.cloudEdge = finite(wb::Shader::getGlobalFloat("_CloudEdge"), 0.0f, 1.0f);
+    d.atmosphereColour = finiteColour(wb::Shader::getGlobalVector("_AtmosphereColour"));
+    d.ringEnabled = ringEnabled;
+    d.shieldEnabled = shieldEnabled;
+    d.saveDateTicks = SaveDate::Today();
+    return d;
+}
+
+bool PlanetCreator::LoadSaveData(const PlanetCreatorSaveData& saveData) {
+    Earth* e = earth.get();
+    if (!CustomIsCurrent()) return false;
+    // A record made for another shell would paint the wrong vertices or none; it is refused whole.
+    if (e && e->_vertColours.size() != saveData.vertColours.size()) return false;
+    const glm::vec4 ground = finiteColour(saveData.groundColour),
+                    desert = finiteColour(saveData.desertColour), water = finiteColour(saveData.waterColour),
+                    light = finiteColour(saveData.lightColour), air = finiteColour(saveData.atmosphereColour);
+    SetColour("_GroundColour", ground);
+    SetColour("_DesertColour", desert);
+    SetColour("_WaterColour", water);
+    SetColour("_LightColour", light);
+    SetColour("_AtmosphereColour", air);
+    auto setSliders = [this, &saveData] {
+        if (SliderUpdate* s = SliderFor("_Temperature"))
+            s->SetSliderValue(finite(saveData.temperature, -1.0f, 1.0f));
+        else
+            SetTemperature(saveData.temperature);
+        if (SliderUpdate* s = SliderFor("_CloudEdge"))
+            s->SetSliderValue(finite(saveData.cloudEdge, 0.0f, 1.0f));
+        else
+            SetCloudEdge(saveData.cloudEdge);
+    };
+    setSliders();
+    paintSwatch(Swatch("Ground"), ground);
+    paintSwatch(Swatch("Desert"), desert);
+    paintSwatch(Swatch("Water"), water);
+    paintSwatch(Swatch("Lights"), light);
+    if (PlanetController* pc = planetController.get())
+        pc->ResetPlanet();
+    else
+        ResetPlanet();
+    paintSwatch(atmosphereSelect.get(), air);
+    if (e) {
+        e->ResetKilledPopCount();
+        std::vector<glm::vec4> colours;
+        colours.reserve(saveData.vertColours.size());
+        for (const glm::vec2& v : saveData.vertColours)
+            colours.emplace_back(0.0f, finite(v.y, 0.0f, 0.1f), 0.0f, finite(v.x, 0.0f, 2.0f));
+        e->_vertColours = std::move(colours);
+        e->SetPopCount(std::max(0, saveData.population));
+        if (const auto& mesh = e->mesh();
+            mesh && mesh->vertexCount() == static_cast<int>(e->_vertColours.size()))
+            mesh->setColors(e->_vertColours);
+        PlanetController::PopulationCount();
+        if (Clouds* c = e->clouds.get()) c->CloudsReset();
+    }
+    ringEnabled = saveData.ringEnabled;
+    shieldEnabled = saveData.shieldEnabled;
+    SetRing(saveData.ringEnabled, saveData.ringEnabled);
+    SetShield(saveData.shieldEnabled, saveData.shieldEnabled);
+    // The reset above returns the sliders to their defaults and the clouds to their usual edge; the
+    // planet's own climate comes back after it.
+    setSliders();
+    return true;
 }

@@ -2,7 +2,8 @@
 // brush cursor, the population-density view, the palette and climate globals, the ring and the
 // shield switches, and the reset that heals the planet while keeping what the player built.
 //
-// Sections of PlanetCreator.cpp: frame; brushes; painting; palette; ring and shield; reset.
+// Sections of PlanetCreator.cpp: frame; tool panels; brushes; painting; palette and colour picker;
+// ring and shield; reset; save records.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 
 #include "engine/core/Object.h"
 #include "game/control/InputController.h"
+#include "game/creator/PlanetCreatorSaveData.h"
 #include "game/planet/PlanetInterfaces.h"
 
 namespace wb {
@@ -23,9 +25,14 @@ class GameObject;
 class Image;
 class Material;
 }  // namespace wb
+class ColourPicker;
 class Earth;
+class PlanetController;
 class RingSpawner;
 class Shield;
+class SliderUpdate;
+class TweenBase;
+class WindowTween;
 
 /// The planet creator component, on the shell object beside its Earth.
 class PlanetCreator : public PlanetCreatorLink, public PlanetCreatorBrush {
@@ -54,22 +61,47 @@ class PlanetCreator : public PlanetCreatorLink, public PlanetCreatorBrush {
     wb::Ref<wb::Image> ringSelect;                    ///< the ring toggle's background
     wb::Ref<wb::Image> shieldSelect;                  ///< the shield toggle's background
     wb::Ref<wb::GameObject> cursor;                   ///< the brush cursor (moved under the finger)
-    /// Brings the panel's swatches back to the reset palette (the panel adds them).
-    std::vector<std::function<void()>> swatchReset;
+    wb::Ref<PlanetController> planetController;       ///< resets the planet when a save is loaded
+    /// The creator's sliders; among them the ones driving "_Temperature" and "_CloudEdge".
+    std::vector<wb::Ref<SliderUpdate>> slidersToUpdate;
+    wb::Ref<WindowTween> colourPicker;    ///< the colour-picker window
+    wb::Ref<ColourPicker> picker;         ///< the picker inside it
+    wb::Ref<wb::Image> atmosphereSelect;  ///< the atmosphere colour's swatch
+    /// The tool and colour buttons (backgrounds); the colour ones are named "Ground", "Desert",
+    /// "Water", "Lights" and "Atmosphere", each showing its colour on its first child.
+    std::vector<wb::Ref<wb::Image>> _planetBuildBtns;
+    /// A tool panel and the button that opens it.
+    struct ToolPanel {
+        wb::Ref<TweenBase> tween;
+        wb::Ref<wb::Image> button;
+        std::string name;  ///< for the report ("brush", "colours", "climate")
+    };
+    std::vector<ToolPanel> toolPanels;
+    wb::Ref<wb::GameObject> createPanel;  ///< the create bar; hiding it puts the tools away
 
     // State.
     float range = 1.0f;                  ///< brush radius, world units
     float intensity = 1.0f;              ///< brush strength; negative lowers terrain
     wb::Ref<Earth> earth;                ///< the shell on this object
     wb::Ref<wb::Image> selectedButton;   ///< the highlighted tool button, or none
+    wb::Ref<TweenBase> currentTween;     ///< the tool panel now shown (or last shown)
+    wb::Ref<TweenBase> nextTween;        ///< the panel queued to open once the current one is idle
     wb::Ref<wb::GameObject> shield;      ///< the live shield copy, or none
     bool popDensity = false;             ///< the density material is on the shell
     std::int32_t paintedFrame = -1;      ///< the frame the brush last painted (the cursor shows then)
     std::int64_t populationPainted = 0;  ///< people the population brush has added (millions)
 
     void awake() override;
+    /// A palette nobody has set yet (the custom planet shown first) starts at the reset colours.
+    void start() override;
     void update() override;
     void onDestroy() override;
+
+    // --- Tool panels ---
+    /// Opens a tool panel, or closes it when it is open; another open panel closes first.
+    void ShowMenu(TweenBase* tween);
+    /// The name of the open tool panel, or "" when none is open.
+    std::string OpenPanelName() const;
 
     // --- Brushes ---
     /// The terrain brush, or no brush when it is on and image is the highlighted button.
@@ -80,7 +112,8 @@ class PlanetCreator : public PlanetCreatorLink, public PlanetCreatorBrush {
     void SetBrushRange(float value) { range = 1.0f + 3.0f * value; }
     /// Signed brush strength.
     void SetBrushIntensity(float value) { intensity = value; }
-    /// Moves the tool highlight to image; the highlighted one pressed again clears it.
+    /// Moves the highlight to image (its first child too with setIcon); the highlighted one pressed
+    /// again clears it.
     void SetButton(wb::Image* image, bool setIcon);
     /// One frame of the selected brush at a world position.
     void PaintArea(const glm::vec3& pos) override;
@@ -94,6 +127,17 @@ class PlanetCreator : public PlanetCreatorLink, public PlanetCreatorBrush {
     static void SetTemperature(float value);
     /// Writes "_CloudEdge".
     static void SetCloudEdge(float value);
+    /// Opens the colour picker for a colour button, moves it to another colour button while open, or
+    /// closes it when that colour's button is pressed again.
+    void TriggerColourWheelTween(wb::Image* image);
+    /// Closes the colour picker.
+    void CloseColourWheel();
+    /// The swatch (first child image) of the colour button with this object name, or null.
+    wb::Image* Swatch(const std::string& buttonName) const;
+    /// Paints every colour button's swatch with its global colour.
+    void RefreshSwatches();
+    /// The slider driving a global float, or null.
+    SliderUpdate* SliderFor(const std::string& parameter) const;
 
     // --- Ring and shield ---
     void ToggleSetRing() { SetRing(!ringEnabled, false); }
@@ -115,6 +159,13 @@ class PlanetCreator : public PlanetCreatorLink, public PlanetCreatorBrush {
     void ResetMaterial();
     /// Closes the tools: no highlight, no brush, the normal material.
     void CloseOpenTools(bool reset);
+
+    // --- Save records ---
+    /// The custom planet as a save record, dated today (universal time, midnight).
+    PlanetCreatorSaveData GetSaveData() const;
+    /// Applies a save record to the custom planet. false, changing nothing, when it is not the current
+    /// planet or the record's vertex count does not fit the shell.
+    bool LoadSaveData(const PlanetCreatorSaveData& saveData);
 
     /// The shell's living population counted the way painting counts it.
     static std::int32_t CountPopulation(const std::vector<glm::vec4>& colours);

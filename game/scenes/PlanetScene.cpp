@@ -38,6 +38,7 @@
 #include "game/core/Graphics.h"
 #include "game/core/MasterController.h"
 #include "game/creator/CreatePanel.h"
+#include "game/creator/CreatorProbes.h"
 #include "game/creator/PlanetCreator.h"
 #include "game/mobile/MobileServices.h"
 #include "game/planet/Atmosphere.h"
@@ -500,8 +501,9 @@ void buildPlanetScene(wb::Scene& scene) {
         }
         band->setVertices(std::move(spots));
         ring.ringMesh = band;
-        auto rock = wb::Material::load("PlanetMaterials/Core/Rock");
+        auto rock = wb::Material::load("PlanetMaterials/Core/RingRock");
         auto pebble = wb::MeshShapes::icosphere(0.32f, 1);
+        pebble->setColors(std::vector<glm::vec4>(static_cast<std::size_t>(pebble->vertexCount()), glm::vec4(0, 0, 0, 1)));
         ring.ringPiece = wb::Template("RingRock", [rock, pebble, made = 0](wb::GameObject& g) mutable {
             g.addComponent<wb::MeshRenderer>(pebble, rock);
             g.transform().setLocalScale(glm::vec3(0.7f + 0.15f * static_cast<float>(made++ % 5)));
@@ -523,6 +525,7 @@ void buildPlanetScene(wb::Scene& scene) {
 void registerPlanetProbes() {
     using wb::Probes;
     RegisterHudProbes();
+    RegisterCreatorProbes();
     Probes::add("planet.name", []() -> nlohmann::json {
         auto p = PlanetController::_currentPlanetStatic;
         return p ? nlohmann::json(p->planetName) : nlohmann::json(nullptr);

@@ -60,7 +60,9 @@ struct CreatorRun : ::testing::Test {
 
 TEST_F(CreatorRun, StrokesRaiseMountainsPaintACityAndTheLaserKillsItsPeople) {
     nlohmann::json script = nlohmann::json::array();
-    tap(script, 10, "create.raise");
+    // The brushes sit in the brush panel under the create bar.
+    tap(script, 4, "create.brush");
+    tap(script, 12, "create.raise");
     // A ridge across the upper left of the face, twice over.
     stroke(script, 16, 30, 0.40, 0.38, 0.52, 0.34);
     stroke(script, 50, 30, 0.52, 0.36, 0.40, 0.40);

@@ -12,9 +12,13 @@
 #include "engine/render/Shader.h"
 #include "engine/ui/Widgets.h"
 #include "game/creator/PlanetCreator.h"
+#include "game/creator/SliderUpdate.h"
 #include "game/planet/Earth.h"
 #include "game/planet/PlanetCatalogue.h"
 #include "game/planet/PlanetController.h"
+#include "game/planet/RingSpawner.h"
+#include "game/ui/ScaleTween.h"
+#include "tests/support/FrameStep.h"
 
 namespace {
 
@@ -183,6 +187,163 @@ TEST_F(CreatorTest, ResetHealsTheCustomPlanetAndRestoresThePaletteForAnother) {
     EXPECT_FLOAT_EQ(wb::Shader::getGlobalFloat("_Temperature"), PlanetCreator::kTemperature);
     EXPECT_FALSE(creator->shieldEnabled);
     EXPECT_FALSE(creator->shield);
+}
+
+// Two tool panels (each popping one element in) with their buttons, and a climate slider.
+class CreatorPanelsTest : public CreatorTest {
+  protected:
+    void SetUp() override {
+        CreatorTest::SetUp();
+        scene.build([&] {
+            for (int i = 0; i < 2; ++i) {
+                wb::GameObject& holder = scene.createObject(i == 0 ? "Brushes" : "Climate");
+                auto& tween = holder.addComponent<ScaleTween>();
+                wb::GameObject& body = scene.createObject("Body", &holder.transform());
+                tween._objectsToTween.emplace_back(body.transform());
+                body.setActive(false);
+                wb::GameObject& button = scene.createObject("Button");
+                auto& image = button.addComponent<wb::Image>();
+                creator->toolPanels.push_back(
+                    {wb::Ref<TweenBase>(&tween), wb::Ref<wb::Image>(&image), i == 0 ? "brush" : "climate"});
+                panels[i] = &tween;
+            }
+            wb::GameObject& strip = scene.createObject("Strip");
+            wb::GameObject& track = scene.createObject("Track", &strip.transform());
+            track.addComponent<wb::Image>();
+            auto& slider = track.addComponent<wb::Slider>();
+            auto& update = scene.createObject("Temperature").addComponent<SliderUpdate>();
+            update._shaderValue = "_Temperature";
+            update._defaultValue = PlanetCreator::kTemperature;
+            update._slider = wb::Ref<wb::Slider>(&slider);
+            update._sliderObject = wb::Ref<wb::GameObject>(&strip);
+            auto* u = &update;
+            slider.onValueChanged.add([u](float) { u->UpdateSliderVal(); });
+            creator->slidersToUpdate.emplace_back(&update);
+            temperature = &update;
+            strip.setActive(false);
+        });
+        settle();
+    }
+    void settle() { wbtest::stepFrames(scene, 30, 0.02f); }
+    ScaleTween* panels[2] = {nullptr, nullptr};
+    SliderUpdate* temperature = nullptr;
+};
+
+TEST_F(CreatorPanelsTest, OnePanelAtATimeTheOtherOpensOnceTheFirstHasClosed) {
+    creator->ShowMenu(panels[0]);
+    settle();
+    EXPECT_EQ(creator->OpenPanelName(), "brush");
+    EXPECT_EQ(creator->toolPanels[0].button->color, wb::Color::hex(0x38BDF8)) << "its button is lit";
+    creator->brushSelected = Brush::Terrain;
+    creator->ShowMenu(panels[1]);
+    EXPECT_EQ(creator->brushSelected, Brush::Default) << "switching panels puts the brush away";
+    wbtest::stepFrame(scene, 0.02f);
+    EXPECT_FALSE(panels[1]->CheckOpen()) << "waits for the first to close";
+    settle();
+    EXPECT_EQ(creator->OpenPanelName(), "climate");
+    EXPECT_FALSE(panels[0]->CheckOpen());
+    EXPECT_EQ(creator->toolPanels[0].button->color, wb::Color::hex(0x1E293B));
+    creator->ShowMenu(panels[1]);
+    settle();
+    EXPECT_EQ(creator->OpenPanelName(), "") << "its own button again closes it";
+    creator->ShowMenu(panels[0]);
+    settle();
+    EXPECT_EQ(creator->OpenPanelName(), "brush") << "and any panel opens again";
+}
+
+TEST_F(CreatorPanelsTest, ResetHidesEverySliderAndReturnsItsValue) {
+    temperature->ElementDisplay();
+    temperature->SetSliderValue(0.2f);
+    ASSERT_TRUE(temperature->Shown());
+    creator->ResetPlanet();
+    EXPECT_FALSE(temperature->Shown());
+    EXPECT_FLOAT_EQ(temperature->Value(), PlanetCreator::kTemperature);
+    EXPECT_FLOAT_EQ(wb::Shader::getGlobalFloat("_Temperature"), PlanetCreator::kTemperature);
+}
+
+TEST_F(CreatorPanelsTest, ASavedPlanetComesBackWithItsTerrainPeoplePaletteAndClimate) {
+    setShell({0.0f, 3.0f, 6.0f},
+             {glm::vec4(0.4f, 0.05f, 0.3f, 1.5f), glm::vec4(0, 0.1f, 0, 0.7f), glm::vec4(0, 0, 0, 0.2f)});
+    earth->SetPopCount(PlanetCreator::CountPopulation(earth->_vertColours));
+    PlanetCreator::SetColour("_GroundColour", glm::vec4(0.1f, 0.7f, 0.2f, 1));
+    PlanetCreator::SetColour("_AtmosphereColour", glm::vec4(1, 0.5f, 0.2f, 1));
+    temperature->SetSliderValue(0.3f);
+    PlanetCreator::SetCloudEdge(0.4f);
+    creator->shieldEnabled = true;
+    const PlanetCreatorSaveData saved = creator->GetSaveData();
+    EXPECT_EQ(saved.SaveVersion, 1);
+    EXPECT_EQ(saved.population, 15);
+    EXPECT_EQ(saved.vertColours, (std::vector<glm::vec2>{{1.5f, 0.05f}, {0.7f, 0.1f}, {0.2f, 0.0f}}));
+    EXPECT_FLOAT_EQ(saved.temperature, 0.3f);
+    EXPECT_EQ(saved.saveDateTicks % SaveDate::kTicksPerDay, 0) << "midnight";
+    EXPECT_TRUE(saved.shieldEnabled);
+
+    // Another planet painted over it, then the save applied.
+    earth->_vertColours = {glm::vec4(1, 0, 1, 0), glm::vec4(1, 0, 1, 0), glm::vec4(1, 0, 1, 0)};
+    earth->SetPopCount(0);
+    PlanetCreator::SetColour("_GroundColour", glm::vec4(1, 0, 0, 1));
+    temperature->SetSliderValue(0.9f);
+    PlanetCreator::SetCloudEdge(0.9f);
+    creator->SetShield(false, false);
+    ASSERT_TRUE(creator->LoadSaveData(saved));
+    EXPECT_EQ(colour(0), glm::vec4(0, 0.05f, 0, 1.5f)) << "damage is not part of a saved planet";
+    EXPECT_EQ(colour(1), glm::vec4(0, 0.1f, 0, 0.7f));
+    EXPECT_EQ(earth->mesh()->colors()[1], colour(1));
+    EXPECT_EQ(earth->GetPopCount(), 15);
+    EXPECT_EQ(PlanetController::_popCount, 15);
+    EXPECT_EQ(wb::Shader::getGlobalVector("_GroundColour"), glm::vec4(0.1f, 0.7f, 0.2f, 1));
+    EXPECT_EQ(wb::Shader::getGlobalVector("_AtmosphereColour"), glm::vec4(1, 0.5f, 0.2f, 1));
+    // The load resets the planet, which returns the sliders to their defaults; the saved climate wins.
+    EXPECT_FLOAT_EQ(temperature->Value(), 0.3f);
+    EXPECT_FLOAT_EQ(wb::Shader::getGlobalFloat("_Temperature"), 0.3f);
+    EXPECT_FLOAT_EQ(wb::Shader::getGlobalFloat("_CloudEdge"), 0.4f);
+    EXPECT_TRUE(creator->shieldEnabled);
+    EXPECT_TRUE(creator->shield) << "the shield is built again";
+}
+
+TEST_F(CreatorPanelsTest, LoadingARecordWithTheRingOnRebuildsARingAlreadyShown) {
+    RingSpawner* ring = nullptr;
+    scene.build([&] {
+        ring = &scene.createObject("Ring").addComponent<RingSpawner>();
+        auto band = std::make_shared<wb::Mesh>();
+        band->setVertices({glm::vec3(24, 0, 0), glm::vec3(0, 0, 24), glm::vec3(-24, 0, 0)});
+        ring->ringMesh = band;
+        ring->ringPiece = wb::Template("Rock", [](wb::GameObject&) {});
+    });
+    creator->ringSpawner = wb::Ref<RingSpawner>(ring);
+    setShell({0.0f}, {glm::vec4(0, 0, 0, 1)});
+    creator->SetRing(true, false);
+    wbtest::stepFrame(scene, 0.02f);
+    ASSERT_EQ(ring->transform().childCount(), 3);
+    wb::Ref<wb::GameObject> before(&ring->transform().child(0).gameObject());
+    PlanetCreatorSaveData record = creator->GetSaveData();
+    ASSERT_TRUE(record.ringEnabled);
+    ASSERT_TRUE(creator->LoadSaveData(record));
+    wbtest::stepFrame(scene, 0.02f);
+    EXPECT_FALSE(before) << "the old pieces are gone";
+    EXPECT_EQ(ring->transform().childCount(), 3) << "and a whole new ring stands";
+    EXPECT_TRUE(creator->ringEnabled);
+    record.ringEnabled = false;
+    ASSERT_TRUE(creator->LoadSaveData(record));
+    wbtest::stepFrame(scene, 0.02f);
+    EXPECT_EQ(ring->transform().childCount(), 0);
+}
+
+TEST_F(CreatorPanelsTest, ARecordOfAnotherShellOrAnotherPlanetIsRefusedWhole) {
+    setShell({0.0f, 3.0f}, {glm::vec4(0, 0.1f, 0, 1), glm::vec4(0, 0, 0, 0.2f)});
+    PlanetCreatorSaveData other;
+    other.vertColours = {{2, 0.1f}, {2, 0.1f}, {2, 0.1f}};
+    other.groundColour = glm::vec4(1, 0, 0, 1);
+    PlanetCreator::SetColour("_GroundColour", glm::vec4(0, 1, 0, 1));
+    EXPECT_FALSE(creator->LoadSaveData(other));
+    EXPECT_EQ(colour(0), glm::vec4(0, 0.1f, 0, 1));
+    EXPECT_EQ(wb::Shader::getGlobalVector("_GroundColour"), glm::vec4(0, 1, 0, 1));
+    other.vertColours.pop_back();
+    auto earthPlanet = std::make_shared<PlanetObject>();
+    earthPlanet->planetType = PlanetObject::PlanetType::Earth;
+    PlanetController::_currentPlanetStatic = earthPlanet;
+    EXPECT_FALSE(creator->LoadSaveData(other)) << "only the custom planet takes a saved planet";
+    EXPECT_EQ(colour(0), glm::vec4(0, 0.1f, 0, 1));
 }
 
 }  // namespace
