@@ -43,6 +43,8 @@
 #include "game/solar/StarGlow.h"
 #include "game/solar/StarOrbital.h"
 #include "game/solar/VoxelBody.h"
+#include "game/weapons/EjectParticles.h"
+#include "game/weapons/ForcefieldBlast.h"
 #include "game/weapons/ProjectileTemplates.h"
 
 namespace {
@@ -95,7 +97,9 @@ std::string text(const json& j, const char* key, const std::string& fallback) {
 // Looks
 // ---------------------------------------------------------------------------------------------------
 
-constexpr float kBodyRadius = 5.0f;  // local radius of every body: the scale sizes it
+constexpr float kBodyRadius = 5.0f;       // local radius of every body: the scale sizes it
+constexpr float kRockBlastRange = 25.0f;  // reach of a burst rock's shove on the dust and streams
+constexpr float kRockBlastPush = 300.0f;  // its strength (outward) for the moment it is on
 
 // Vertex colours carry impact glow (red) and temperature (blue) for the rock shader: a fresh body has
 // neither.
@@ -543,7 +547,28 @@ wb::Template SolarSystem::StarStream() {
         ps.rendering.lengthScale = 1.5f;
         ps.rendering.velocityScale = 0.04f;
         ps.externalForces.enabled = true;
+        // Star matter that meets a body on its way bites into it; the strand that struck is spent.
+        ps.collision.enabled = true;
+        ps.collision.collidesWith = 1u << SolarLayers::kBody;
+        ps.collision.lifetimeLoss = 1.0f;
+        g.addComponent<EjectParticles>().part = &ps;
     });
+}
+
+wb::Template SolarSystem::RockExplosion() {
+    static const wb::Template t("Rock Explosion", [](wb::GameObject& g) {
+        // A short outward shove on the dust, the rings and the star streams round the burst, on again
+        // each time the pooled burst is shown; the fire itself is the bolt's burst as a child.
+        auto& field = g.addComponent<wb::ParticleForceField>();
+        field.shape = wb::ForceFieldShape::Sphere;
+        field.startRange = 0.0f;
+        field.endRange = kRockBlastRange;
+        field.gravity = -kRockBlastPush;
+        g.addComponent<ForcefieldBlast>().forceField = &field;
+        ProjectileTemplates::explosion(ProjectileTemplates::Blast::Bolt).instantiateUnder(g.transform());
+        g.scene().destroy(g, 4.0f);
+    });
+    return t;
 }
 
 wb::Template SolarSystem::StarExplosion() {
@@ -675,7 +700,7 @@ wb::Template SolarSystem::Rock() {
         g.addComponent<wb::MeshRenderer>(mesh, material);
         g.transform().setLocalScale(glm::vec3(0.45f));
         auto& rock = g.addComponent<AsteroidBelt>();
-        rock._explosionEffect = ProjectileTemplates::explosion(ProjectileTemplates::Blast::Bolt);
+        rock._explosionEffect = SolarSystem::RockExplosion();
         rock._explosionSound = sound("meteor_impact");
         rock.initialPoolCapacity = 60;
         addTrail(g, wb::Color::hex(0xFFC890), 0.8f, 0.6f);

@@ -40,6 +40,8 @@ class SolarSystem {
                                   const BodyLabels& labels = {});
     /// The shockwave an exploding star leaves: it grows to 800 units and every body it reaches is gone.
     static wb::Template StarExplosion();
+    /// A sprayed rock's burst: fire, and for 0.1 s a shove outward on the particles round it.
+    static wb::Template RockExplosion();
     /// The stream of matter a black hole draws off a star.
     static wb::Template StarStream();
     /// The rock the Asteroid tool sprays (pooled).

@@ -20,6 +20,9 @@ class EjectParticles : public wb::Component, public wb::ParticleCollisionListene
     static constexpr float kCraterRadius = 6.0f;
     /// Strength of each crater.
     static constexpr float kCraterStrength = 10.0f;
+    /// Craters one body takes from all streams together in one frame: each re-meshes the body, and a
+    /// dense stream can strike it dozens of times a frame; the rest of that frame's strikes are spent.
+    static constexpr int kMaxCratersPerBodyPerFrame = 2;
 
     /// Finds its particle system when none is given.
     void awake() override;

@@ -29,6 +29,9 @@
 #include "game/solar/StarGlow.h"
 #include "game/solar/StarOrbital.h"
 #include "game/solar/TemperatureBeam.h"
+#include "game/solar/VoxelBody.h"
+#include "game/weapons/EjectParticles.h"
+#include "game/weapons/ForcefieldBlast.h"
 
 using solartest::BodySetup;
 using solartest::CraterLog;
@@ -383,6 +386,81 @@ TEST(ParticleBeltTest, EachGrainThatStrikesABodyCarvesACraterOfOneOverItsScale) 
         EXPECT_EQ(c.cause, &belt->gameObject());
         EXPECT_NEAR(c.pos.z, -1.0f, 0.3f);  // where the grains meet the collider (radius 0.5 × scale 2)
     }
+}
+
+TEST(StarStreamTest, StarMatterBitesTheBodiesItCrossesAtMostTwiceAFrameEach) {
+    SolarWorld w;
+    // A recorder body in two dense streams' way, and a real interior in a third's.
+    CraterLog* log = nullptr;
+    w.body({.radius = 5.0f, .extra = [&](wb::GameObject& g, Body&) { log = &g.addComponent<CraterLog>(); }});
+    VoxelBody* interior = nullptr;
+    w.body({.position = {60, 0, 0}, .radius = 5.0f, .extra = [&](wb::GameObject& g, Body&) {
+                auto& r = g.addComponent<wb::MeshRenderer>(std::make_shared<wb::Mesh>(),
+                                                           std::make_shared<wb::Material>(nullptr));
+                interior = &g.addComponent<VoxelBody>();
+                interior->_meshRenderer = &r;
+            }});
+    std::vector<wb::GameObject*> streams;
+    w.scene.build([&] {
+        for (const float x : {-1.0f, 1.0f, 60.0f}) {
+            wb::GameObject* g = SolarSystem::StarStream().instantiate(w.scene, glm::vec3(x, 0, -40));
+            auto& ps = *g->getComponent<wb::ParticleSystem>();
+            ps.shape.enabled = false;  // straight at the body, as a drawn-out strand arrives
+            ps.main.startSpeed = wb::MinMax<float>(40.0f);
+            ps.emission.rateOverTime = wb::MinMax<float>(x < 50.0f ? 3000.0f : 100.0f);
+            ps.play();
+            streams.push_back(g);
+        }
+    });
+    const int start = interior->_currentMass;
+    int most = 0;
+    for (int i = 0; i < 150; ++i) {
+        const std::size_t before = log->craters.size();
+        w.steps(1);
+        most = std::max(most, static_cast<int>(log->craters.size() - before));
+    }
+    ASSERT_FALSE(log->craters.empty());
+    EXPECT_EQ(most, EjectParticles::kMaxCratersPerBodyPerFrame) << "two streams share one body's budget";
+    for (const CraterLog::Crater& c : log->craters) {
+        EXPECT_FLOAT_EQ(c.radius, 6.0f);
+        EXPECT_FLOAT_EQ(c.amplitude, 10.0f);
+        EXPECT_TRUE(c.cause == streams[0] || c.cause == streams[1]);
+        EXPECT_NEAR(c.pos.z, -5.0f, 0.5f) << "where the matter meets the body";
+    }
+    EXPECT_LT(interior->_currentMass, start) << "the real interior is cratered";
+}
+
+TEST(RockExplosionTest, ABurstRockShovesTheParticlesRoundItForATenthOfASecond) {
+    SolarWorld w;
+    wb::GameObject* blast = nullptr;
+    wb::ParticleSystem* dust = nullptr;
+    w.scene.build([&] {
+        wb::GameObject& d = w.scene.createObject("Dust");
+        dust = &d.addComponent<wb::ParticleSystem>();
+        dust->shape.enabled = false;
+        dust->main.startSpeed = wb::MinMax<float>(0.0f);
+        dust->main.startLifetime = wb::MinMax<float>(5.0f);
+        dust->main.simulationSpace = wb::SimulationSpace::World;
+        dust->emission.rateOverTime = wb::MinMax<float>(0.0f);
+        dust->externalForces.enabled = true;
+        blast = SolarSystem::RockExplosion().instantiate(w.scene, glm::vec3(0, 0, -5));
+    });
+    dust->emit(1);
+    auto* field = blast->getComponent<wb::ParticleForceField>();
+    ASSERT_NE(blast->getComponent<ForcefieldBlast>(), nullptr);
+    ASSERT_NE(field, nullptr);
+    const float range = field->endRange;
+    EXPECT_GT(range, 0.0f);
+    w.steps(5);
+    EXPECT_FLOAT_EQ(field->endRange, range) << "still pushing within the first tenth";
+    w.steps(10);
+    EXPECT_FLOAT_EQ(field->endRange, 0.0f) << "spent after a tenth of a second";
+    std::vector<wb::Particle> ps(dust->particleCount());
+    ASSERT_EQ(dust->getParticles(ps.data(), static_cast<int>(ps.size())), 1);
+    EXPECT_GT(ps[0].position.z, 0.1f) << "the grain was shoved away from the burst";
+    const wb::Ref<wb::GameObject> held(*blast);
+    w.steps(420);
+    EXPECT_FALSE(held) << "the burst takes itself away";
 }
 
 TEST(PlanetRingTest, TheRingFollowsItsPlanetAndStopsOnceWhenItIsGoneOrSomethingFliesIn) {
