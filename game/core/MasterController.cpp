@@ -5,6 +5,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "game/core/ScreenTransitionFlags.h"
@@ -32,6 +33,7 @@ void MasterController::LoadScene(const std::string& scene) {
         wb::Log::error(fmt::format("scene '{}' is not in the scene list", scene));
         return;
     }
+    if (wb::Scene* active = wb::SceneManager::activeScene()) _previousScene = active->name();
     ScreenTransitionFlags::_sceneTransition = true;
     startRoutine(LoadSceneRoutine(scene));
 }

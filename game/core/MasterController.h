@@ -41,6 +41,10 @@ class MasterController : public wb::Component {
     /// transition.
     void ResetScene();
 
+    /// The scene that was showing when the last load was asked for ("" before any): where a Back
+    /// button returns to.
+    std::string _previousScene;
+
   private:
     wb::Routine LoadSceneRoutine(std::string scene);
 };

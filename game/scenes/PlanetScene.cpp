@@ -503,7 +503,8 @@ void buildPlanetScene(wb::Scene& scene) {
         ring.ringMesh = band;
         auto rock = wb::Material::load("PlanetMaterials/Core/RingRock");
         auto pebble = wb::MeshShapes::icosphere(0.32f, 1);
-        pebble->setColors(std::vector<glm::vec4>(static_cast<std::size_t>(pebble->vertexCount()), glm::vec4(0, 0, 0, 1)));
+        pebble->setColors(
+            std::vector<glm::vec4>(static_cast<std::size_t>(pebble->vertexCount()), glm::vec4(0, 0, 0, 1)));
         ring.ringPiece = wb::Template("RingRock", [rock, pebble, made = 0](wb::GameObject& g) mutable {
             g.addComponent<wb::MeshRenderer>(pebble, rock);
             g.transform().setLocalScale(glm::vec3(0.7f + 0.15f * static_cast<float>(made++ % 5)));

@@ -57,6 +57,7 @@
 #include "game/solar/UISolar.h"
 #include "game/solar/VoxelBody.h"
 #include "game/ui/LocalisationController.h"
+#include "game/ui/MainMenu.h"
 #include "game/ui/ScreenTransition.h"
 #include "game/ui/UILocalisedText.h"
 #include "game/ui/UiStyle.h"
@@ -75,13 +76,23 @@ constexpr float kSpeeds[] = {0.1f, 0.5f, 2.0f, 4.0f};
 constexpr const char* kSpeedNames[] = {"Speed 0.1x", "Speed 0.5x", "Speed 2x", "Speed 4x"};
 constexpr const char* kSpeedLabels[] = {"0.1x", "0.5x", "2x", "4x"};
 
-// Escape (and a phone's back button) returns to the planet scene.
+// Where Back leads: the scene the player came from (the main menu or the planet scene), else the menu,
+// else the planet scene.
+std::string backScene() {
+    const MasterController* m = MasterController::Control.get();
+    if (m && !m->_previousScene.empty() && m->_previousScene != "solar" &&
+        wb::SceneManager::hasScene(m->_previousScene))
+        return m->_previousScene;
+    return wb::SceneManager::hasScene(kMainMenuScene) ? kMainMenuScene : "planet";
+}
+
+// Escape (and a phone's back button) goes back.
 class SolarBackKey : public wb::Component {
   public:
     wb::Ref<UISolar> ui;
     void update() override {
         if (wb::Input::getKeyDown(SDL_SCANCODE_ESCAPE) || wb::Input::getKeyDown(SDL_SCANCODE_AC_BACK))
-            if (UISolar* u = ui.get()) u->LoadScene("planet");
+            if (UISolar* u = ui.get()) u->LoadScene(backScene());
     }
 };
 
@@ -274,7 +285,7 @@ void buildHud(wb::Scene& scene, OrbitalInput& input, OrbitalGameController& gc) 
 
     // Top corners: the way back on the left; reset, sound and graphics on the right.
     button(scene, hud.transform(), "Back", "Back", "BACK", {0, 1}, {24 + 90, -24 - 48}).onClick.add([&ui] {
-        ui.LoadScene("planet");
+        ui.LoadScene(backScene());
     });
     button(scene, hud.transform(), "Reset", "Reset System", "SOLAR_RESET", {1, 1}, {-24 - 110, -24 - 48},
            {220, ui::kMinTouchTarget})

@@ -183,7 +183,7 @@ TEST_F(SolarRun, TheHeatBeamHeldOnAGasGiantDestroysIt) {
         << late["solar.names"];
 }
 
-TEST_F(SolarRun, ATwoFingerPinchZoomsAndEscapeLeavesForThePlanetScene) {
+TEST_F(SolarRun, ATwoFingerPinchZoomsAndEscapeGoesBackToTheMainMenu) {
     nlohmann::json events = nlohmann::json::array();
     // Two fingers closing horizontally zoom out (ZoomAmount grows), so the camera backs away.
     events.push_back({{"frame", 10}, {"type", "down"}, {"x", 0.3}, {"y", 0.5}, {"finger", 0}});
@@ -203,13 +203,13 @@ TEST_F(SolarRun, ATwoFingerPinchZoomsAndEscapeLeavesForThePlanetScene) {
     EXPECT_EQ(after["orbit.lines"], 0);
     EXPECT_EQ(after["solar.tool"], "Default");  // a gesture is not a tool action
 
-    // Escape (scancode 41) goes back.
+    // Escape (scancode 41) goes back to the menu the sandbox is reached from.
     events.push_back({{"frame", 130}, {"type", "key"}, {"x", 41}, {"y", 1}});
     events.push_back({{"frame", 132}, {"type", "key"}, {"x", 41}, {"y", 0}});
     std::ofstream(dir + "/pinch.json") << events.dump();
     const auto back = report(400, {}, "--input '" + dir + "/pinch.json'");
     EXPECT_TRUE(back["solar.bodies"].is_null());
-    EXPECT_FALSE(back["planet.name"].is_null());
+    EXPECT_EQ(back["scene.name"], "MainMenu");
 }
 
 namespace {
