@@ -25,6 +25,7 @@
 #include "game/ui/HudHighlight.h"
 #include "game/ui/HudLayout.h"
 #include "game/ui/HudText.h"
+#include "game/ui/MenuKit.h"
 #include "game/ui/ScaleTween.h"
 #include "game/ui/UILocalisedText.h"
 #include "game/ui/UIPlanet.h"
@@ -115,16 +116,8 @@ struct Tool {
 Tool toolButton(Kit& kit, wb::GameObject& parent, const std::string& objectName, const std::string& tool,
                 const std::string& icon, const std::string& key, std::function<void()> onClick) {
     wb::GameObject& g = kit.node(objectName, parent, {B, B});
-    auto& bg = g.addComponent<wb::Image>();
-    bg.color = game::ui::kButtonColour;
-    bg.cornerRadius = game::ui::kCornerRadius;
-    bg.borderWidth = 1.0f;
-    bg.borderColor = game::ui::kHairline;
-    auto& b = g.addComponent<wb::Button>();
-    b.targetGraphic = wb::Ref<wb::Graphic>(&bg);
-    b.setBaseColor(bg.color);
-    g.addComponent<HudButton>().hudName = "create." + tool;
-    Tool out{&b, &bg, nullptr};
+    wb::Button& b = game::ui::slateButton(g, "create." + tool);
+    Tool out{&b, g.getComponent<wb::Image>(), nullptr};
     wb::GameObject& iconObj = kit.node("Icon", g, {0, 0});
     wb::rectOf(iconObj).setStretch(22, 30, 22, 14);
     auto& img = iconObj.addComponent<wb::Image>();
@@ -156,15 +149,7 @@ void paintChip(wb::Image* chip, const glm::vec4& c) {
 wb::Button& textButton(Kit& kit, wb::GameObject& parent, const std::string& objectName, glm::vec2 size,
                        const std::string& hudName, const std::string& key, std::function<void()> onClick) {
     wb::GameObject& g = kit.node(objectName, parent, size);
-    auto& bg = g.addComponent<wb::Image>();
-    bg.color = game::ui::kButtonColour;
-    bg.cornerRadius = game::ui::kCornerRadius;
-    bg.borderWidth = 1.0f;
-    bg.borderColor = game::ui::kHairline;
-    auto& b = g.addComponent<wb::Button>();
-    b.targetGraphic = wb::Ref<wb::Graphic>(&bg);
-    b.setBaseColor(bg.color);
-    g.addComponent<HudButton>().hudName = hudName;
+    wb::Button& b = game::ui::slateButton(g, hudName);
     wb::Text& t = kit.text("Label", g, {0, 0}, game::ui::kBodySize, key);
     wb::rectOf(t.gameObject()).setStretch(12, 0, 12, 0);
     if (onClick) b.onClick.add(std::move(onClick));

@@ -49,9 +49,7 @@ wb::Image& MenuKit::icon(wb::GameObject& parent, const std::string& iconName, fl
     return img;
 }
 
-wb::Button& MenuKit::buttonBase(const std::string& name, wb::GameObject& parent, glm::vec2 size,
-                                const std::string& hudName) {
-    wb::GameObject& g = node(name, parent, size);
+wb::Button& slateButton(wb::GameObject& g, const std::string& hudName) {
     auto& bg = g.addComponent<wb::Image>();
     bg.color = kButtonColour;
     bg.cornerRadius = kCornerRadius;
@@ -62,6 +60,11 @@ wb::Button& MenuKit::buttonBase(const std::string& name, wb::GameObject& parent,
     b.setBaseColor(bg.color);
     g.addComponent<HudButton>().hudName = hudName;
     return b;
+}
+
+wb::Button& MenuKit::buttonBase(const std::string& name, wb::GameObject& parent, glm::vec2 size,
+                                const std::string& hudName) {
+    return slateButton(node(name, parent, size), hudName);
 }
 
 wb::Button& MenuKit::iconButton(const std::string& name, wb::GameObject& parent, glm::vec2 size,

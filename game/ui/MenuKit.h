@@ -36,6 +36,10 @@ struct MenuWindow {
     glm::vec2 size{0.0f};            ///< open size, canvas units
 };
 
+/// Gives g the game's rounded slate button look (background, hairline border, press colours) and its
+/// stable report name in ui.buttons; the background is g's Image.
+wb::Button& slateButton(wb::GameObject& g, const std::string& hudName);
+
 /// Builds widgets into a scene under a canvas laid out by a HudLayout.
 struct MenuKit {
     wb::Scene& scene;

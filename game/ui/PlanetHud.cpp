@@ -37,6 +37,7 @@
 #include "game/ui/HudText.h"
 #include "game/ui/LockedButtonLook.h"
 #include "game/ui/MainMenu.h"
+#include "game/ui/MenuKit.h"
 #include "game/ui/PressBlocker.h"
 #include "game/ui/SaveFailureNotice.h"
 #include "game/ui/ScaleTween.h"
@@ -228,17 +229,7 @@ struct Kit {
     // A button: a rounded slate background, a first child (the icon or label), a stable name.
     wb::Button& buttonBase(const std::string& name, wb::GameObject& parent, glm::vec2 size,
                            const std::string& hudName) {
-        wb::GameObject& g = node(name, parent, size);
-        auto& bg = g.addComponent<wb::Image>();
-        bg.color = game::ui::kButtonColour;
-        bg.cornerRadius = game::ui::kCornerRadius;
-        bg.borderWidth = 1.0f;
-        bg.borderColor = game::ui::kHairline;
-        auto& b = g.addComponent<wb::Button>();
-        b.targetGraphic = wb::Ref<wb::Graphic>(&bg);
-        b.setBaseColor(bg.color);
-        g.addComponent<HudButton>().hudName = hudName;
-        return b;
+        return game::ui::slateButton(node(name, parent, size), hudName);
     }
 
     wb::Button& iconButton(const std::string& name, wb::GameObject& parent, glm::vec2 size,
