@@ -21,9 +21,10 @@ function(wb_test name)
   target_compile_definitions(${name} PRIVATE WB_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
                                              WB_SHARED_TESTDATA="${CMAKE_SOURCE_DIR}/../shared/testdata")
   if(WB_SANITIZE)
-    # The test drivers are the bulk of the sanitizer build's compile time: -O1 with line tables keeps
-    # their reports readable and halves it; the game and engine they test keep the build's -O2.
-    target_compile_options(${name} PRIVATE -O1 -g1)
+    # The test drivers are the bulk of the sanitizer build's compile time: unoptimised with line tables
+    # they build in a third of the time and run as fast (the work is in the code they call); the game
+    # and engine they test keep the build's -O2.
+    target_compile_options(${name} PRIVATE -O0 -g1)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null")
