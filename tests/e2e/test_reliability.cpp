@@ -227,7 +227,9 @@ TEST_F(SlotKillRun, EverySlotSavedBeforeAKillStillLoads) {
             ::_exit(127);
         }
         const auto started = std::chrono::steady_clock::now();
-        while (reportedSlots(wbtest::readFile(log)).empty() &&
+        // The kill waits until this run has saved every slot once, so each round can tear any of
+        // them however slowly the machine saves; after that the run keeps saving round the slots.
+        while (reportedSlots(wbtest::readFile(log)).size() < 4 &&
                std::chrono::steady_clock::now() - started < std::chrono::seconds(120))
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         // Until the kill, every slot file a reader finds is a whole record: the old planet or the new
