@@ -7,7 +7,9 @@
 // "pairs_per_s" counts acceleration terms: n (n − 1) per step, each body's pull on each other body.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -28,6 +30,7 @@
 #include "game/solar/GravityKernel.h"
 #include "game/solar/SolarSystem.h"
 #include "game/solar/VoxelBody.h"
+#include "game/voxel/ChunkMesher.h"
 
 namespace {
 
@@ -224,8 +227,8 @@ void BM_VoxelBody_Crater100(benchmark::State& state) {
     GravityController::ClearSystem();
 }
 
-// One body's re-mesh alone (the shared mesher on the 11^3 grid, welding included), beside which the
-// chunk rows compare.
+// One body's grid marched whole by the shared mesher (welding included), beside which the chunk rows
+// compare; a crater re-meshes only the cubes around it (BM_VoxelBody_Crater100).
 void BM_VoxelBody_March(benchmark::State& state) {
     wb::LogCapture quiet;
     wb::Scene scene("solar-march");
@@ -236,19 +239,67 @@ void BM_VoxelBody_March(benchmark::State& state) {
         v = &g.addComponent<VoxelBody>();
     });
     v->RemoveTerrain(glm::vec3(5, 0, 0), 2.5f, 10.0f, nullptr);
+    ChunkMesher<VoxelBody::kSamples> mesher;
+    const std::vector<std::uint8_t> alive(VoxelBody::kSamples * VoxelBody::kSamples * VoxelBody::kSamples,
+                                          1u);
     for (auto _ : state) {
-        v->March();
-        benchmark::DoNotOptimize(v->_vertices.data());
+        mesher.March(&v->_terrainMap[0][0][0], alive.data(), -v->_chunkPos, v->_terrainSurface);
+        benchmark::DoNotOptimize(mesher.vertices());
     }
-    state.counters["triangles"] = static_cast<double>(v->_triangles.size() / 3);
+    state.counters["triangles"] = static_cast<double>(mesher.indexCount() / 3);
     scene.clear();
     GravityController::ClearSystem();
+}
+
+// A body's grid re-meshed after a crater, from the build before it: the cubes around the crater marched,
+// the rest copied from the last build (the record's restore is timed with it).
+void BM_VoxelBody_Remesh(benchmark::State& state) {
+    constexpr int kN = VoxelBody::kSamples;
+    std::vector<float> density(kN * kN * kN);
+    for (int x = 0; x < kN; ++x)
+        for (int y = 0; y < kN; ++y)
+            for (int z = 0; z < kN; ++z) {
+                const float d = glm::length(glm::vec3(x, y, z) - glm::vec3(5.0f));
+                density[static_cast<std::size_t>((x * kN + y) * kN + z)] = d < 3.5f ? 0.0f : d - 4.5f;
+            }
+    const std::vector<std::uint8_t> alive(density.size(), 1u);
+    ChunkMesher<kN> mesher;
+    ChunkMesher<kN>::Record kept;
+    mesher.Remesh(density.data(), alive.data(), glm::vec3(-5.0f), 0.5f, nullptr, nullptr, kept);
+    const std::vector<glm::vec3> vertices(mesher.vertices(), mesher.vertices() + mesher.vertexCount());
+    const std::vector<glm::vec3> normals(mesher.normals(), mesher.normals() + mesher.vertexCount());
+    const std::vector<std::uint32_t> indices(mesher.indices(), mesher.indices() + mesher.indexCount());
+    const ChunkMesher<kN>::Previous previous{vertices.data(), normals.data(), indices.data(),
+                                             mesher.vertexCount(), mesher.indexCount()};
+    // The crater the solar bodies take: radius 2.5 at the surface.
+    std::vector<std::uint32_t> changed(kN * kN, 0u);
+    const glm::vec3 hit = glm::vec3(5.0f) + glm::normalize(glm::vec3(0.6f, 0.5f, 0.62f)) * 5.0f;
+    for (int x = 0; x < kN; ++x)
+        for (int y = 0; y < kN; ++y)
+            for (int z = 0; z < kN; ++z) {
+                const float d = glm::length(glm::vec3(x, y, z) - hit);
+                if (d >= 2.5f) continue;
+                float& v = density[static_cast<std::size_t>((x * kN + y) * kN + z)];
+                v = v + (1.0f - v) * std::min(1.0f, (1.0f - d / 2.5f) * 10.0f);
+                changed[static_cast<std::size_t>(x * kN + y)] |= 1u << z;
+            }
+    ChunkMesher<kN>::Record record;
+    for (auto _ : state) {
+        record = kept;
+        mesher.Remesh(density.data(), alive.data(), glm::vec3(-5.0f), 0.5f, changed.data(), &previous,
+                      record);
+        benchmark::DoNotOptimize(mesher.vertices());
+    }
+    state.counters["copied"] =
+        static_cast<double>(mesher.copiedCubes()) / static_cast<double>(record.cubes.size());
+    state.counters["triangles"] = static_cast<double>(mesher.indexCount() / 3);
 }
 
 }  // namespace
 
 BENCHMARK(BM_VoxelBody_Crater100)->Apply(bench::percentiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoxelBody_March)->Apply(bench::percentiles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VoxelBody_Remesh)->Apply(bench::percentiles)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Gravity_ScalarReference)
     ->Arg(10)
     ->Arg(100)

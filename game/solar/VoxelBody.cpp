@@ -80,14 +80,23 @@ void VoxelBody::Fill() {
                 _terrainMap[x][y][z] = density;
                 if (density < _terrainSurface) ++_currentMass;
             }
+    record_.valid = false;  // a new grid: the next build marches every cube
 }
 
 void VoxelBody::March() {
     // Cubes x outermost, z innermost over the shared tables; each lattice-edge crossing is interpolated
     // once and welded, so a vertex at one position is one index. Vertices are in the body's local space:
-    // grid point (x, y, z) sits at (x, y, z) - (5, 5, 5).
+    // grid point (x, y, z) sits at (x, y, z) - (5, 5, 5). Cubes away from the samples carved since the last
+    // build are that build's again, taken from the mesh it went into.
     ChunkMesher<kSamples>& mesher = bodyMesher();
-    mesher.March(&_terrainMap[0][0][0], allAlive(), -_chunkPos, _terrainSurface);
+    ChunkMesher<kSamples>::Previous previous{};
+    const bool kept = _mesh && _mesh->normals().size() == _mesh->vertices().size();
+    if (kept)
+        previous = {_mesh->vertices().data(), _mesh->normals().data(), _mesh->triangles().data(),
+                    _mesh->vertexCount(), static_cast<int>(_mesh->triangles().size())};
+    mesher.Remesh(&_terrainMap[0][0][0], allAlive(), -_chunkPos, _terrainSurface, carved_.data(),
+                  kept ? &previous : nullptr, record_);
+    carved_.fill(0u);
     const int n = mesher.vertexCount();
     _vertices.assign(mesher.vertices(), mesher.vertices() + n);
     _triangles.assign(mesher.indices(), mesher.indices() + mesher.indexCount());
@@ -134,6 +143,7 @@ void VoxelBody::Mesh() {
 void VoxelBody::Build() {
     if (_defaultMass > 0 && static_cast<float>(_currentMass) / static_cast<float>(_defaultMass) < 0.3f) {
         if (Body* b = _body.get()) b->Destroy();
+        record_.valid = false;  // this build never reached the mesh
         return;
     }
     if (_defaultMass == 0) _defaultMass = _currentMass;
@@ -230,7 +240,10 @@ void VoxelBody::RemoveTerrain(const glm::vec3& pos, float brushSize, float ampli
                 const float before = density;
                 const float f = std::clamp((1.0f - d / brushSize) * amplitude, 0.0f, 1.0f);
                 density = density + (1.0f - density) * f;
-                if (density != before) changed = true;
+                if (density != before) {
+                    changed = true;
+                    carved_[static_cast<std::size_t>(x * kSamples + y)] |= 1u << z;
+                }
                 if (before < _terrainSurface && density >= _terrainSurface) --_currentMass;
             }
     GlowShell(h, 3.0f * brushSize);

@@ -6,6 +6,8 @@
 // remain, the body is destroyed.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
 #include "game/solar/SolarInterfaces.h"
+#include "game/voxel/ChunkMesher.h"
 
 namespace wb {
 class AudioClip;
@@ -77,5 +80,9 @@ class VoxelBody : public BodyTerrain {
     void GlowShell(const glm::vec3& h, float reach);
     std::vector<float> shellX_, shellY_, shellZ_;  // the shell's vertices by axis, for the glow
     std::vector<glm::vec3> hull_;
+    // The last build as the mesher recorded it, and the samples carved since (bit z of [x * 11 + y]): a
+    // crater re-meshes only the cubes around it.
+    ChunkMesher<kSamples>::Record record_;
+    std::array<std::uint32_t, kSamples * kSamples> carved_{};
     std::vector<std::uint32_t> hullTriangles_;
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "game/voxel/LookupTables.h"
 
@@ -105,6 +106,49 @@ void airMask(const float* density, std::uint64_t* bits) {
         bits[i >> 6] |= static_cast<std::uint64_t>(density[i] > 0.5f) << (i & 63);
 }
 
+// The next build's generation; on wrapping, the weld table is cleared (old stamps could collide with it).
+inline std::uint32_t nextGeneration(std::uint32_t generation, std::uint32_t mask,
+                                    std::vector<std::uint32_t>& weld) {
+    generation = (generation + 1) & mask;
+    if (generation != 0) return generation;
+    std::fill(weld.begin(), weld.end(), 0u);
+    return 1;
+}
+
+// Bit z of rows[x * N + y]: sample (x, y, z) is above the iso level (air). Built from one bit per sample in
+// storage order. False when there is no sign change anywhere (nothing to mesh).
+template <int N>
+bool airRows(const float* density, std::array<std::uint32_t, N * N>& rows) {
+    constexpr std::uint32_t kAllAir = static_cast<std::uint32_t>((std::uint64_t{1} << N) - 1u);
+    constexpr int kWords = (N * N * N + 63) / 64;
+    std::array<std::uint64_t, kWords + 1> airBits{};
+    airMask<N>(density, airBits.data());
+    std::uint32_t anyAir = 0, allAir = kAllAir;
+    for (int r = 0; r < N * N; ++r) {
+        const int bit = r * N;
+        const int word = bit >> 6, shift = bit & 63;
+        std::uint64_t v = airBits[word] >> shift;
+        if (shift > 64 - N) v |= airBits[word + 1] << (64 - shift);
+        const std::uint32_t bits = static_cast<std::uint32_t>(v) & kAllAir;
+        rows[r] = bits;
+        anyAir |= bits;
+        allAir &= bits;
+    }
+    return anyAir != 0 && allAir != kAllAir;
+}
+
+// The configuration of cube (x, y, z) from the air rows: bit i set when corner i is air.
+template <int N>
+std::uint32_t cubeConfiguration(const std::array<std::uint32_t, N * N>& rows, int x, int y, int z) {
+    const std::uint32_t r0 = rows[x * N + y], r1 = rows[(x + 1) * N + y];
+    const std::uint32_t r2 = rows[(x + 1) * N + y + 1], r3 = rows[x * N + y + 1];
+    const std::uint32_t lo =
+        ((r0 >> z) & 1u) | (((r1 >> z) & 1u) << 1) | (((r2 >> z) & 1u) << 2) | (((r3 >> z) & 1u) << 3);
+    const std::uint32_t hi = ((r0 >> (z + 1)) & 1u) | (((r1 >> (z + 1)) & 1u) << 1) |
+                             (((r2 >> (z + 1)) & 1u) << 2) | (((r3 >> (z + 1)) & 1u) << 3);
+    return lo | (hi << 4);
+}
+
 // One component of the density's gradient at a sample: the central difference inside the grid, one-sided
 // on its faces. `here` points at the sample, `stride` steps along the axis, `at` is its coordinate there.
 template <int N>
@@ -120,6 +164,71 @@ template <int N>
     using G = Grid<N>;
     const float* here = density + G::index(x, y, z);
     return glm::vec3(slope<N>(here, G::kStrideX, x), slope<N>(here, G::kStrideY, y), slope<N>(here, 1, z));
+}
+
+// Where a lattice edge's crossing lies: its position, the weld slot it belongs to (the edge's own, or a
+// sample corner's when it lands exactly on one), and what its normal needs.
+template <int N>
+struct Crossing {
+    glm::vec3 vertex;
+    int slot;        // weld slot: 3 * sample + axis for an edge, 3 * N^3 + sample for a corner
+    int a, axis;     // the edge's lower sample and its axis
+    int ax, ay, az;  // the lower sample's coordinates
+    float t;         // the crossing's parameter along the edge
+};
+
+// The crossing on the lattice edge in weld slot `edge` (three times its lower sample plus its axis).
+template <int N>
+[[gnu::always_inline]] inline Crossing<N> crossing(const float* density, std::uint32_t edge,
+                                                   const glm::vec3& offset, float surface) {
+    using G = Grid<N>;
+    Crossing<N> c;
+    c.a = static_cast<int>(edge / 3u);
+    c.axis = static_cast<int>(edge - 3u * static_cast<std::uint32_t>(c.a));
+    const int stride = c.axis == 0 ? G::kStrideX : (c.axis == 1 ? G::kStrideY : 1);
+    c.ax = c.a / G::kStrideX;
+    c.ay = (c.a / G::kStrideY) % N;
+    c.az = c.a % N;
+    const float da = density[c.a];
+    const float db = density[c.a + stride];
+    // p + (q - p) * t + offset, with p and q the edge's corners: q - p is one along the edge's axis and
+    // zero across it, so for a finite t the coordinates across the edge are p's plus the offset's, exactly.
+    const glm::vec3 p(glm::ivec3(c.ax, c.ay, c.az));
+    glm::vec3 q = p;
+    q[c.axis] += 1.0f;
+    c.t = da == db ? surface : (surface - da) / (db - da);
+    if (c.t - c.t == 0.0f) {
+        c.vertex = p + offset;
+        c.vertex[c.axis] = (p[c.axis] + c.t) + offset[c.axis];
+    } else {
+        c.vertex = p + (q - p) * c.t + offset;
+    }
+    // A vertex that lands exactly on a sample corner is shared by every edge meeting there; otherwise it
+    // belongs to its edge alone.
+    constexpr int kCorners = 3 * N * N * N;
+    if (c.vertex == p + offset) {
+        c.slot = kCorners + c.a;
+    } else if (c.vertex == q + offset) {
+        c.slot = kCorners + c.a + stride;
+    } else {
+        c.slot = static_cast<int>(edge);
+    }
+    return c;
+}
+
+// The density's gradient where a crossing lies (unnormalised): a corner's own on a corner, else the two
+// ends' blended along the edge.
+template <int N>
+[[gnu::always_inline]] inline glm::vec3 crossingGradient(const float* density, const Crossing<N>& c,
+                                                         std::uint32_t edge) {
+    const glm::vec3 ga = gradient<N>(density, c.ax, c.ay, c.az);
+    const int bx = c.ax + (c.axis == 0), by = c.ay + (c.axis == 1), bz = c.az + (c.axis == 2);
+    if (c.slot == static_cast<int>(edge)) {
+        const glm::vec3 gb = gradient<N>(density, bx, by, bz);
+        return ga + (gb - ga) * c.t;
+    }
+    if (c.slot == 3 * N * N * N + c.a) return ga;
+    return gradient<N>(density, bx, by, bz);
 }
 
 // g normalised, or straight up when g is zero or not finite.
@@ -182,7 +291,9 @@ ChunkMesher<N>::ChunkMesher()
       cubes_(kMaxVertices),
       indices_(kMaxIndices),
       refSlots_(kMaxIndices + 16),
-      refBases_(kMaxIndices + 16) {
+      refBases_(kMaxIndices + 16),
+      slots_(kMaxVertices),
+      recordCubes_(static_cast<std::size_t>(kCubesPerAxis) * kCubesPerAxis * kCubesPerAxis) {
     static_assert(N >= 2 && N <= 32, "rows of samples are kept in 32-bit masks");
     static_assert(kSampleCount <= 65536, "a cube's first sample is kept in 16 bits");
 }
@@ -191,33 +302,11 @@ template <int N>
 void ChunkMesher<N>::March(const float* density, const std::uint8_t* alive, const glm::vec3& offset,
                            float surface) {
     using G = Grid<N>;
-    generation_ = (generation_ + 1) & kGenerationMask;
-    if (generation_ == 0) {  // wrapped: old stamps could collide with the new generation
-        std::fill(weld_.begin(), weld_.end(), 0u);
-        generation_ = 1;
-    }
+    generation_ = nextGeneration(generation_, kGenerationMask, weld_);
     vertexCount_ = 0;
     indexCount_ = 0;
-
-    // Bit z of rows[x * N + y]: sample (x, y, z) is above the iso level (air). Built from one bit per
-    // sample in storage order.
-    constexpr std::uint32_t kAllAir = static_cast<std::uint32_t>((std::uint64_t{1} << N) - 1u);
-    constexpr int kWords = (kSampleCount + 63) / 64;
-    std::array<std::uint64_t, kWords + 1> airBits{};
-    airMask<N>(density, airBits.data());
     std::array<std::uint32_t, N * N> rows;
-    std::uint32_t anyAir = 0, allAir = kAllAir;
-    for (int r = 0; r < N * N; ++r) {
-        const int bit = r * N;
-        const int word = bit >> 6, shift = bit & 63;
-        std::uint64_t v = airBits[word] >> shift;
-        if (shift > 64 - N) v |= airBits[word + 1] << (64 - shift);
-        const std::uint32_t bits = static_cast<std::uint32_t>(v) & kAllAir;
-        rows[r] = bits;
-        anyAir |= bits;
-        allAir &= bits;
-    }
-    if (anyAir == 0 || allAir == kAllAir) return;  // no sign change anywhere: nothing to mesh
+    if (!airRows<N>(density, rows)) return;  // no sign change anywhere: nothing to mesh
 
     // Short rows: the four rows' bits spread into cube-configuration nibbles once per row.
     constexpr bool kSpreadRows = N <= 16;
@@ -270,11 +359,7 @@ void ChunkMesher<N>::March(const float* density, const std::uint8_t* alive, cons
                 if constexpr (kSpreadRows) {
                     configuration = static_cast<std::uint32_t>((faces >> (4 * z)) & 0xFFu);
                 } else {
-                    const std::uint32_t lo = ((r0 >> z) & 1u) | (((r1 >> z) & 1u) << 1) |
-                                             (((r2 >> z) & 1u) << 2) | (((r3 >> z) & 1u) << 3);
-                    const std::uint32_t hi = ((r0 >> (z + 1)) & 1u) | (((r1 >> (z + 1)) & 1u) << 1) |
-                                             (((r2 >> (z + 1)) & 1u) << 2) | (((r3 >> (z + 1)) & 1u) << 3);
-                    configuration = lo | (hi << 4);
+                    configuration = cubeConfiguration<N>(rows, x, y, z);
                 }
                 const ConfigurationSlots& row = slotTable[configuration];
                 std::uint32_t* const slotsOut = refSlots + refCount;
@@ -311,56 +396,17 @@ void ChunkMesher<N>::March(const float* density, const std::uint8_t* alive, cons
         const std::uint32_t cached = *edgeSlot;
         if ((cached >> kIndexBits) == generation) return cached & kIndexMask;
         // First time this lattice edge is met in this build: interpolate its crossing.
-        const int a = static_cast<int>(edge / 3u);
-        const int axis = static_cast<int>(edge - 3u * static_cast<std::uint32_t>(a));
-        const int stride = axis == 0 ? G::kStrideX : (axis == 1 ? G::kStrideY : 1);
-        const int ax = a / G::kStrideX, ay = (a / G::kStrideY) % N, az = a % N;
-        const float da = density[a];
-        const float db = density[a + stride];
-        // p + (q - p) * t + offset, with p and q the edge's corners: q - p is one along the edge's axis and
-        // zero across it, so for a finite t the coordinates across the edge are p's plus the offset's,
-        // exactly.
-        const glm::vec3 p(glm::ivec3(ax, ay, az));
-        glm::vec3 q = p;
-        q[axis] += 1.0f;
-        const float t = da == db ? surface : (surface - da) / (db - da);
-        glm::vec3 vertex;
-        if (t - t == 0.0f) {
-            vertex = p + offset;
-            vertex[axis] = (p[axis] + t) + offset[axis];
-        } else {
-            vertex = p + (q - p) * t + offset;
-        }
-        // A vertex that lands exactly on a sample corner is shared by every edge meeting there; otherwise
-        // it belongs to its edge alone.
-        std::uint32_t* slot = edgeSlot;
-        if (vertex == p + offset) {
-            slot = weld + 3 * kSampleCount + a;
-        } else if (vertex == q + offset) {
-            slot = weld + 3 * kSampleCount + a + stride;
-        }
+        const Crossing<N> c = crossing<N>(density, edge, offset, surface);
+        std::uint32_t* const slot = weld + c.slot;
         std::uint32_t index;
-        if (slot != edgeSlot && (*slot >> kIndexBits) == generation) {
+        if (c.slot != static_cast<int>(edge) && (*slot >> kIndexBits) == generation) {
             index = *slot & kIndexMask;
         } else {
             index = vertexCount++;
-            vertices[index] = vertex;
+            vertices[index] = c.vertex;
             cubes[index] = static_cast<std::uint32_t>(base);
             *slot = stamp | index;
-            // The normal is the density's gradient where the vertex lies: a corner's own on a corner, else
-            // the two ends' blended along the edge (normalised once the list is done).
-            const glm::vec3 ga = gradient<N>(density, ax, ay, az);
-            glm::vec3 g;
-            if (slot == edgeSlot) {
-                const glm::vec3 gb =
-                    gradient<N>(density, ax + (axis == 0), ay + (axis == 1), az + (axis == 2));
-                g = ga + (gb - ga) * t;
-            } else if (vertex == p + offset) {
-                g = ga;
-            } else {
-                g = gradient<N>(density, ax + (axis == 0), ay + (axis == 1), az + (axis == 2));
-            }
-            normals[index] = g;
+            normals[index] = crossingGradient<N>(density, c, edge);
         }
         *edgeSlot = stamp | index;
         return index;
@@ -378,6 +424,265 @@ void ChunkMesher<N>::March(const float* density, const std::uint8_t* alive, cons
     normaliseAll(normals, static_cast<int>(vertexCount));
     vertexCount_ = static_cast<int>(vertexCount);
     indexCount_ = indexCount;
+}
+
+template <int N>
+void ChunkMesher<N>::Remesh(const float* density, const std::uint8_t* alive, const glm::vec3& offset,
+                            float surface, const std::uint32_t* changed, const Previous* previous,
+                            Record& record) {
+    using Cube = typename Record::Cube;
+    generation_ = nextGeneration(generation_, kGenerationMask, weld_);
+    const bool incremental = changed != nullptr && previous != nullptr && record.valid &&
+                             previous->vertexCount == record.vertexCount &&
+                             previous->indexCount == record.indexCount &&
+                             record.slots.size() == static_cast<std::size_t>(record.vertexCount);
+    vertexCount_ = 0;
+    indexCount_ = 0;
+    copiedCubes_ = 0;
+    record.valid = false;
+    std::array<std::uint32_t, N * N> rows;
+    if (!airRows<N>(density, rows)) {
+        record.slots.clear();
+        record.cubes.clear();
+        record.vertexCount = record.indexCount = 0;
+        record.valid = true;
+        return;
+    }
+
+    // Bit z of dirty[x * N + y]: cube (x, y, z) may mesh differently, a changed sample being one of its
+    // corners or next to one along an axis (what the corners' gradients read).
+    constexpr std::uint32_t kCubeBits = (1u << kCubesPerAxis) - 1u;
+    std::array<std::uint32_t, N * N> dirty;
+    if (incremental) {
+        auto changedIn = [changed](int x0, int x1, int y0, int y1) {
+            std::uint32_t m = 0;
+            for (int x = std::max(0, x0); x <= std::min(N - 1, x1); ++x)
+                for (int y = std::max(0, y0); y <= std::min(N - 1, y1); ++y)
+                    m |= changed[x * N + y];
+            return m;
+        };
+        for (int x = 0; x < kCubesPerAxis; ++x)
+            for (int y = 0; y < kCubesPerAxis; ++y) {
+                const std::uint32_t corners = changedIn(x, x + 1, y, y + 1);
+                const std::uint32_t across =
+                    changedIn(x - 1, x + 2, y, y + 1) | changedIn(x, x + 1, y - 1, y + 2);
+                // Along z: cube z reads samples z and z + 1 of the rows beside it, z - 1 to z + 2 of its own.
+                dirty[x * N + y] = (across | (across >> 1) | (corners << 1) | (corners >> 2)) & kCubeBits;
+            }
+    } else {
+        dirty.fill(kCubeBits);
+    }
+
+    std::uint32_t* const weld = weld_.data();
+    const std::uint32_t generation = generation_;
+    const std::uint32_t stamp = generation << kIndexBits;
+    glm::vec3* const vertices = vertices_.data();
+    glm::vec3* const normals = normals_.data();
+    std::uint32_t* const cubes = cubes_.data();
+    std::uint32_t* const indices = indices_.data();
+    std::uint32_t* const slots = slots_.data();
+    Cube* const recorded = recordCubes_.data();
+    std::uint32_t vertexCount = 0;
+    int indexCount = 0, cubeCount = 0;
+    const std::array<ConfigurationSlots, 256>& slotTable = configurationSlots<N>();
+
+    // The vertex of the lattice edge in weld slot `edge`, as March makes it, normalised at once.
+    auto edgeIndex = [&](std::uint32_t edge, int base) __attribute__((always_inline))->std::uint32_t {
+        std::uint32_t* const edgeSlot = weld + edge;
+        const std::uint32_t cached = *edgeSlot;
+        if ((cached >> kIndexBits) == generation) return cached & kIndexMask;
+        const Crossing<N> c = crossing<N>(density, edge, offset, surface);
+        std::uint32_t* const slot = weld + c.slot;
+        std::uint32_t index;
+        if (c.slot != static_cast<int>(edge) && (*slot >> kIndexBits) == generation) {
+            index = *slot & kIndexMask;
+        } else {
+            index = vertexCount++;
+            vertices[index] = c.vertex;
+            cubes[index] = static_cast<std::uint32_t>(base);
+            slots[index] = static_cast<std::uint32_t>(c.slot);
+            *slot = stamp | index;
+            normals[index] = unitNormal(crossingGradient<N>(density, c, edge));
+        }
+        *edgeSlot = stamp | index;
+        return index;
+    };
+    // One cube marched: its triangle-table row's edges welded in order, triangles of zero area dropped.
+    auto marchCube = [&](int base, std::uint32_t configuration) __attribute__((always_inline)) {
+        recorded[cubeCount++] =
+            Cube{static_cast<std::uint32_t>(base), vertexCount, static_cast<std::uint32_t>(indexCount)};
+        const ConfigurationSlots& row = slotTable[configuration];
+        const std::uint32_t first = static_cast<std::uint32_t>(3 * base);
+        for (int k = 0; k < row.count; k += 3) {
+            const std::uint32_t i0 = edgeIndex(first + static_cast<std::uint32_t>(row.slot[k]), base);
+            const std::uint32_t i1 = edgeIndex(first + static_cast<std::uint32_t>(row.slot[k + 1]), base);
+            const std::uint32_t i2 = edgeIndex(first + static_cast<std::uint32_t>(row.slot[k + 2]), base);
+            if (i0 == i1 || i1 == i2 || i0 == i2 || zeroArea(vertices[i0], vertices[i1], vertices[i2]))
+                continue;
+            indices[indexCount] = i0;
+            indices[indexCount + 1] = i1;
+            indices[indexCount + 2] = i2;
+            indexCount += 3;
+        }
+    };
+    auto marchAt = [&](int base) {
+        const int x = base / Grid<N>::kStrideX, y = (base / Grid<N>::kStrideY) % N, z = base % N;
+        marchCube(base, cubeConfiguration<N>(rows, x, y, z));
+    };
+
+    // A run of unchanged cubes, consecutive in the last build too, is that build's vertices and triangles
+    // again: the vertices it made come next, in the same order, and the earlier vertices it names are the
+    // ones now under the same weld slots. Should either fail (a changed cube before it now makes one of
+    // its vertices, or no longer makes one it names), the run is marched.
+    const Cube* const oldCubes = record.cubes.data();
+    const int oldCubeCount = incremental ? static_cast<int>(record.cubes.size()) : 0;
+    auto copyRun = [&](int firstCube, int lastCube) {
+        const Cube& from = oldCubes[firstCube];
+        const bool atEnd = lastCube + 1 == oldCubeCount;
+        const std::uint32_t vs = from.vertexStart, is = from.indexStart;
+        const std::uint32_t ve =
+            atEnd ? static_cast<std::uint32_t>(record.vertexCount) : oldCubes[lastCube + 1].vertexStart;
+        const std::uint32_t ie =
+            atEnd ? static_cast<std::uint32_t>(record.indexCount) : oldCubes[lastCube + 1].indexStart;
+        // Locals, not the captured counts: the stores below could otherwise alias them.
+        const std::uint32_t madeBefore = vertexCount, writtenBefore = static_cast<std::uint32_t>(indexCount);
+        const std::uint32_t shift = madeBefore - vs;  // unsigned: wraps when the run moves down
+        const std::uint32_t* __restrict const oldSlots = record.slots.data();
+        const std::uint32_t* __restrict const oldIndices = previous->indices + is;
+        std::uint32_t* __restrict const table = weld;
+        std::uint32_t* __restrict const out = indices + writtenBefore;
+        std::uint32_t broken = 0;
+        for (std::uint32_t v = vs; v < ve; ++v)
+            broken |= static_cast<std::uint32_t>((table[oldSlots[v]] >> kIndexBits) == generation);
+        // The run's own vertices move by the shift; the earlier ones it names are found by their slots.
+        auto earlier = [&](std::uint32_t v) {
+            const std::uint32_t w = table[oldSlots[v]];
+            broken |= static_cast<std::uint32_t>((w >> kIndexBits) != generation);
+            return w & kIndexMask;
+        };
+        const std::uint32_t n = ie - is;
+        std::uint32_t i = 0;
+#if defined(__SSE2__)
+        // Four at a time, unsigned compared as signed with the top bit flipped; the few earlier ones after.
+        const __m128i flip = _mm_set1_epi32(static_cast<int>(0x80000000u));
+        const __m128i start = _mm_set1_epi32(static_cast<int>(vs ^ 0x80000000u));
+        const __m128i stop = _mm_set1_epi32(static_cast<int>(ve ^ 0x80000000u));
+        const __m128i moved = _mm_set1_epi32(static_cast<int>(shift));
+        __m128i past = _mm_setzero_si128();
+        for (; i + 4 <= n; i += 4) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(oldIndices + i));
+            const __m128i flipped = _mm_xor_si128(v, flip);
+            past = _mm_or_si128(past, _mm_andnot_si128(_mm_cmplt_epi32(flipped, stop), _mm_set1_epi32(-1)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi32(v, moved));
+            int early = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(flipped, start)));
+            while (early != 0) {
+                const std::uint32_t k = i + static_cast<std::uint32_t>(__builtin_ctz(early));
+                early &= early - 1;
+                out[k] = earlier(oldIndices[k]);
+            }
+        }
+        broken |= static_cast<std::uint32_t>(_mm_movemask_epi8(past) != 0);
+#endif
+        for (; i < n; ++i) {
+            const std::uint32_t v = oldIndices[i];
+            if (v >= vs) {
+                broken |= static_cast<std::uint32_t>(v >= ve);
+                out[i] = v + shift;
+            } else {
+                out[i] = earlier(v);
+            }
+        }
+        if (broken) {
+            for (int k = firstCube; k <= lastCube; ++k)
+                marchAt(static_cast<int>(oldCubes[k].base));
+            return;
+        }
+        std::memcpy(vertices + madeBefore, previous->vertices + vs, (ve - vs) * sizeof(glm::vec3));
+        std::memcpy(normals + madeBefore, previous->normals + vs, (ve - vs) * sizeof(glm::vec3));
+        std::memcpy(slots + madeBefore, oldSlots + vs, (ve - vs) * sizeof(std::uint32_t));
+        for (std::uint32_t v = vs; v < ve; ++v)
+            table[oldSlots[v]] = stamp | (v + shift);
+        std::uint32_t* __restrict const made = cubes;
+        Cube* __restrict const into = recorded + cubeCount;
+        for (int k = firstCube; k <= lastCube; ++k) {
+            const Cube c = oldCubes[k];
+            const std::uint32_t end = k == lastCube ? ve : oldCubes[k + 1].vertexStart;
+            for (std::uint32_t v = c.vertexStart; v < end; ++v)
+                made[v + shift] = c.base;
+            into[k - firstCube] = Cube{c.base, c.vertexStart + shift, c.indexStart - is + writtenBefore};
+        }
+        cubeCount += lastCube - firstCube + 1;
+        vertexCount = madeBefore + (ve - vs);
+        indexCount = static_cast<int>(writtenBefore + n);
+        copiedCubes_ += lastCube - firstCube + 1;
+    };
+
+    int runFirst = -1, runLast = -1, nextOld = 0;
+    auto endRun = [&] {
+        if (runFirst >= 0) copyRun(runFirst, runLast);
+        runFirst = -1;
+    };
+    for (int x = 0; x < kCubesPerAxis; ++x) {
+        for (int y = 0; y < kCubesPerAxis; ++y) {
+            const std::uint32_t r0 = rows[x * N + y], r1 = rows[(x + 1) * N + y];
+            const std::uint32_t r2 = rows[(x + 1) * N + y + 1], r3 = rows[x * N + y + 1];
+            const std::uint32_t any = r0 | r1 | r2 | r3, all = r0 & r1 & r2 & r3;
+            std::uint32_t mixed = (any | (any >> 1)) & ~(all & (all >> 1)) & kCubeBits;
+            const std::uint32_t rowDirty = dirty[x * N + y];
+            const int rowBase = Grid<N>::index(x, y, 0);
+            if (rowDirty == 0) {
+                // Nothing changed near this row: its cubes are the last build's cubes of the row, whole.
+                while (nextOld < oldCubeCount && oldCubes[nextOld].base < static_cast<std::uint32_t>(rowBase))
+                    ++nextOld;
+                int last = nextOld;
+                while (last < oldCubeCount &&
+                       oldCubes[last].base < static_cast<std::uint32_t>(rowBase + kCubesPerAxis))
+                    ++last;
+                if (last > nextOld) {
+                    if (runFirst < 0 || nextOld != runLast + 1) {
+                        endRun();
+                        runFirst = nextOld;
+                    }
+                    runLast = last - 1;
+                    nextOld = last;
+                }
+                continue;
+            }
+            while (mixed != 0) {
+                const int z = __builtin_ctz(mixed);
+                mixed &= mixed - 1;
+                const int base = rowBase + z;
+                if (!alive[base]) continue;
+                if (!((rowDirty >> z) & 1u)) {
+                    // Unchanged, so in the last build too: joins the run when it followed the run's last cube
+                    // there.
+                    while (nextOld < oldCubeCount &&
+                           oldCubes[nextOld].base < static_cast<std::uint32_t>(base))
+                        ++nextOld;
+                    if (nextOld < oldCubeCount &&
+                        oldCubes[nextOld].base == static_cast<std::uint32_t>(base)) {
+                        if (runFirst < 0 || nextOld != runLast + 1) {
+                            endRun();
+                            runFirst = nextOld;
+                        }
+                        runLast = nextOld++;
+                        continue;
+                    }
+                }
+                endRun();
+                marchCube(base, cubeConfiguration<N>(rows, x, y, z));
+            }
+        }
+    }
+    endRun();
+
+    vertexCount_ = static_cast<int>(vertexCount);
+    indexCount_ = indexCount;
+    record.slots.assign(slots, slots + vertexCount);
+    record.cubes.assign(recorded, recorded + cubeCount);
+    record.vertexCount = vertexCount_;
+    record.indexCount = indexCount_;
+    record.valid = true;
 }
 
 template class ChunkMesher<11>;

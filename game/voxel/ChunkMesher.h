@@ -38,6 +38,41 @@ class ChunkMesher {
     /// are the lattice positions plus `offset`; `surface` is the interpolation level of the crossings.
     void March(const float* density, const std::uint8_t* alive, const glm::vec3& offset, float surface);
 
+    /// What one grid's build leaves for the next: the weld slot each vertex was made under and where each
+    /// meshed cube's vertices and indices began. Kept by the grid's owner, one per grid.
+    struct Record {
+        struct Cube {
+            std::uint32_t base;         ///< the cube's first sample
+            std::uint32_t vertexStart;  ///< vertices made before this cube's
+            std::uint32_t indexStart;   ///< indices written before this cube's
+        };
+        std::vector<std::uint32_t> slots;  ///< per vertex
+        std::vector<Cube> cubes;           ///< every mixed, live cube, in walk order
+        int vertexCount = 0;
+        int indexCount = 0;
+        bool valid = false;  ///< false until a build is recorded
+    };
+
+    /// The build a Record describes, as its owner kept it (the mesh it was copied into).
+    struct Previous {
+        const glm::vec3* vertices;
+        const glm::vec3* normals;
+        const std::uint32_t* indices;
+        int vertexCount;
+        int indexCount;
+    };
+
+    /// Meshes as March does, with the same output bit for bit, and records the build in `record`. When
+    /// `previous` is the build `record` describes (same offset and surface) and `changed` marks every sample
+    /// whose density or alive flag differs since (bit z of changed[x * N + y]), a cube none of whose
+    /// vertices can have moved (no changed sample within one of its corners) is copied from `previous`
+    /// rather than marched; with `previous` or `changed` null every cube is marched.
+    void Remesh(const float* density, const std::uint8_t* alive, const glm::vec3& offset, float surface,
+                const std::uint32_t* changed, const Previous* previous, Record& record);
+
+    /// Cubes the last Remesh copied from the previous build rather than marched.
+    int copiedCubes() const { return copiedCubes_; }
+
     /// Vertices of the last build.
     int vertexCount() const { return vertexCount_; }
     /// Indices of the last build, three per triangle.
@@ -70,8 +105,12 @@ class ChunkMesher {
     // first sample of the cube that named it.
     std::vector<std::uint32_t> refSlots_;
     std::vector<std::uint16_t> refBases_;
+    // Remesh's record of the build in progress, copied into the owner's Record at the end.
+    std::vector<std::uint32_t> slots_;
+    std::vector<typename Record::Cube> recordCubes_;
     int vertexCount_ = 0;
     int indexCount_ = 0;
+    int copiedCubes_ = 0;
 };
 
 extern template class ChunkMesher<11>;

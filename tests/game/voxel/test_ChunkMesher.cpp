@@ -5,9 +5,11 @@
 // creating cubes, bit for bit, on random fields with iso values, a sphere, and a field with dead samples.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -177,3 +179,135 @@ TEST(ChunkMesherTest, TheGasGiantGridMatchesThePlainReference) {
 }
 
 }  // namespace
+
+namespace {
+
+// The owner's side of a Remesh: the record and the build copied out of the mesher, as a body keeps them.
+template <int M>
+struct Owner {
+    typename ChunkMesher<M>::Record record;
+    std::vector<glm::vec3> vertices, normals;
+    std::vector<std::uint32_t> indices;
+    void keep(const ChunkMesher<M>& mesher) {
+        vertices.assign(mesher.vertices(), mesher.vertices() + mesher.vertexCount());
+        normals.assign(mesher.normals(), mesher.normals() + mesher.vertexCount());
+        indices.assign(mesher.indices(), mesher.indices() + mesher.indexCount());
+    }
+    typename ChunkMesher<M>::Previous previous() const {
+        return {vertices.data(), normals.data(), indices.data(), static_cast<int>(vertices.size()),
+                static_cast<int>(indices.size())};
+    }
+};
+
+template <int M>
+void expectSameBuild(const ChunkMesher<M>& a, const ChunkMesher<M>& b, const std::string& what) {
+    ASSERT_EQ(a.vertexCount(), b.vertexCount()) << what;
+    ASSERT_EQ(a.indexCount(), b.indexCount()) << what;
+    for (int v = 0; v < a.vertexCount(); ++v) {
+        ASSERT_EQ(a.vertices()[v], b.vertices()[v]) << what << " vertex " << v;
+        ASSERT_EQ(a.normals()[v], b.normals()[v]) << what << " normal " << v;
+        ASSERT_EQ(a.vertexCubes()[v], b.vertexCubes()[v]) << what << " vertex " << v;
+    }
+    for (int i = 0; i < a.indexCount(); ++i)
+        ASSERT_EQ(a.indices()[i], b.indices()[i]) << what << " index " << i;
+}
+
+// A ball of solid, carved again and again (balls, single samples nudged across the iso level or onto it,
+// samples landing a crossing exactly on a corner, samples killed and revived), each build made both ways:
+// Remesh from the last build and the changed samples, and March from scratch.
+template <int M>
+void carveAndCompare(unsigned seed, int edits) {
+    constexpr int kCount = M * M * M;
+    auto at = [](int x, int y, int z) { return x * M * M + y * M + z; };
+    std::vector<float> density(kCount);
+    std::vector<std::uint8_t> alive(kCount, 1);
+    const float centre = (M - 1) * 0.5f, radius = centre - 0.5f;
+    for (int x = 0; x < M; ++x)
+        for (int y = 0; y < M; ++y)
+            for (int z = 0; z < M; ++z)
+                density[static_cast<std::size_t>(at(x, y, z))] =
+                    glm::length(glm::vec3(x, y, z) - glm::vec3(centre)) - radius + 0.5f;
+    const glm::vec3 offset(-centre);
+    ChunkMesher<M> incremental, scratch;
+    Owner<M> owner;
+    incremental.Remesh(density.data(), alive.data(), offset, 0.5f, nullptr, nullptr, owner.record);
+    scratch.March(density.data(), alive.data(), offset, 0.5f);
+    expectSameBuild(incremental, scratch, "first build");
+    owner.keep(incremental);
+
+    wb::Random::seed(seed);
+    int copied = 0;
+    for (int edit = 0; edit < edits; ++edit) {
+        std::vector<std::uint32_t> changed(M * M, 0u);
+        auto set = [&](int x, int y, int z, float value) {
+            float& d = density[static_cast<std::size_t>(at(x, y, z))];
+            if (d != value) changed[static_cast<std::size_t>(x * M + y)] |= 1u << z;
+            d = value;
+        };
+        const int kind = edit % 4;
+        const int x = wb::Random::range(0, M), y = wb::Random::range(0, M), z = wb::Random::range(0, M);
+        if (kind == 0) {  // a crater
+            const float r = wb::Random::range(1.0f, 3.0f);
+            for (int i = 0; i < M; ++i)
+                for (int j = 0; j < M; ++j)
+                    for (int k = 0; k < M; ++k) {
+                        const float d = glm::length(glm::vec3(i - x, j - y, k - z));
+                        if (d < r) {
+                            const float before = density[static_cast<std::size_t>(at(i, j, k))];
+                            set(i, j, k, before + (1.0f - before) * std::min(1.0f, (1.0f - d / r) * 2.0f));
+                        }
+                    }
+        } else if (kind == 1) {  // one sample across, or onto, the iso level
+            set(x, y, z, wb::Random::range(0, 3) == 0 ? 0.5f : wb::Random::range(0.0f, 1.0f));
+        } else if (kind == 2) {  // a solid sample: its neighbours' crossings land on it or on them
+            set(x, y, z, wb::Random::range(0, 2) == 0 ? 0.5f : 0.25f);
+            if (x + 1 < M) set(x + 1, y, z, 0.75f);
+        } else {  // a sample killed or revived
+            alive[static_cast<std::size_t>(at(x, y, z))] ^= 1u;
+            changed[static_cast<std::size_t>(x * M + y)] |= 1u << z;
+        }
+        const auto previous = owner.previous();
+        incremental.Remesh(density.data(), alive.data(), offset, 0.5f, changed.data(), &previous,
+                           owner.record);
+        scratch.March(density.data(), alive.data(), offset, 0.5f);
+        expectSameBuild(incremental, scratch, "edit " + std::to_string(edit));
+        copied += incremental.copiedCubes();
+        owner.keep(incremental);
+    }
+    EXPECT_GT(copied, 0) << "no build reused its predecessor";
+}
+
+}  // namespace
+
+TEST(ChunkMesherTest, RemeshingFromTheLastBuildMatchesMarchingAfresh) {
+    carveAndCompare<11>(7, 120);
+    carveAndCompare<31>(8, 24);  // vertex indices past 16 bits, long rows
+}
+
+TEST(ChunkMesherTest, RemeshWithoutAMatchingRecordMarchesEverything) {
+    std::vector<float> density(11 * 11 * 11);
+    for (std::size_t i = 0; i < density.size(); ++i)
+        density[i] = static_cast<float>((i * 7919u) % 100u) / 100.0f;
+    const std::vector<std::uint8_t> alive(density.size(), 1);
+    ChunkMesher<11> incremental, scratch;
+    Owner<11> owner;
+    incremental.Remesh(density.data(), alive.data(), glm::vec3(0.0f), 0.5f, nullptr, nullptr, owner.record);
+    owner.keep(incremental);
+    ASSERT_TRUE(owner.record.valid);
+    // The kept build lost its last triangle (the owner changed it): the record no longer describes it.
+    owner.indices.resize(owner.indices.size() - 3);
+    const std::vector<std::uint32_t> nothingChanged(11 * 11, 0u);
+    const auto previous = owner.previous();
+    incremental.Remesh(density.data(), alive.data(), glm::vec3(0.0f), 0.5f, nothingChanged.data(), &previous,
+                       owner.record);
+    scratch.March(density.data(), alive.data(), glm::vec3(0.0f), 0.5f);
+    expectSameBuild(incremental, scratch, "mismatched record");
+    EXPECT_EQ(incremental.copiedCubes(), 0);
+    // With the record and build matching again, an unchanged grid is copied whole.
+    owner.keep(incremental);
+    const auto matching = owner.previous();
+    incremental.Remesh(density.data(), alive.data(), glm::vec3(0.0f), 0.5f, nothingChanged.data(), &matching,
+                       owner.record);
+    expectSameBuild(incremental, scratch, "unchanged grid");
+    EXPECT_EQ(incremental.copiedCubes(), static_cast<int>(owner.record.cubes.size()));
+}
