@@ -123,8 +123,8 @@ bool Collider::ensureShape(bool dynamic) {
 }
 
 void Collider::shapeChanged() {
-    // Detach first: nothing in Bullet may point at the old shape when it goes.
-    if (world_) world_->colliderChanged(*this);
+    // The world lets go first: nothing in Bullet may point at the old shape when it goes.
+    if (world_) world_->colliderShapeChanged(*this);
     shape_.reset();
     shapeDirty_ = true;
 }

@@ -85,6 +85,7 @@ class Collider : public Component {
     bool shapeDirty_ = true;
     bool shapeDynamic_ = false;
     bool inBulletWorld_ = false;
+    bool swapPending_ = false;  // its body holds the empty shape until the world swaps the new one in
     glm::vec3 shapeScale_{0.0f};
     const Transform* placedParent_ = nullptr;  // parent when placed: a new parent may mean a new body
     glm::vec3 lastPosition_{0.0f};

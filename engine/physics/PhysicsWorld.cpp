@@ -303,6 +303,16 @@ struct PenetrationCollector : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// The world frame of a collider's shape.
+btTransform worldFrame(const Collider& c) {
+    return toBt(c.transform().transformPoint(c.center()), c.transform().rotation());
+}
+
+// True when a shape's frame relative to its body's is not the body's own.
+bool isOffset(const btTransform& rel) {
+    return rel.getOrigin().length2() > 1e-10f || std::fabs(std::fabs(rel.getRotation().w()) - 1) > 1e-6f;
+}
+
 template <class T>
 void eraseValue(std::vector<T*>& v, T* p) {
     v.erase(std::remove(v.begin(), v.end(), p), v.end());
@@ -414,11 +424,41 @@ void PhysicsWorld::removeCollider(Collider& c) {
     c.world_ = nullptr;
     eraseValue(colliders_, &c);
     eraseValue(pendingColliders_, &c);
+    eraseValue(pendingSwaps_, &c);
     raiseExitsFor(c);
 }
 
 void PhysicsWorld::colliderChanged(Collider& c) {
     if (c.world_ == this) detach(c);
+}
+
+void PhysicsWorld::colliderShapeChanged(Collider& c) {
+    if (c.world_ != this) return;
+    if (c.swapPending_ && c.placed_) return;  // its body already let go of the old shape
+    // A cratered piece rebuilds its hull often: a body made of this one shape keeps its place in
+    // Bullet (broadphase proxy, pairs, velocity) and only has its shape swapped at the next flush.
+    Rigidbody* b = c.body_;
+    const bool lone = c.placed_ && c.compoundChild_ && c.shape_ && b && b->world_ == this &&
+                      b->inBulletWorld_ && !b->dirty_ && b->colliders_.size() == 1 &&
+                      b->colliders_[0] == &c && b->body_->getCollisionShape() == c.shape_.get();
+    if (c.placed_ && c.compoundChild_ && b && b->inBulletWorld_) {
+        // What sleeps on the body must fall if the new shape no longer holds it up.
+        btVector3 lo, hi;
+        b->body_->getAabb(lo, hi);
+        wakeBodiesIn(toGlm(lo), toGlm(hi));
+    }
+    if (!lone) {
+        detach(c);
+        return;
+    }
+    // Bullet's rule for a shape changing under a live object: the object stops pointing at it and
+    // the contact algorithms of its pairs, built for the old shape, go.
+    btRigidBody& body = *b->body_;
+    body.setCollisionShape(b->empty_.get());
+    bt_->world.getPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(), &bt_->dispatcher);
+    c.swapPending_ = true;
+    pendingSwaps_.push_back(&c);
+    needsFlush_ = true;
 }
 
 void PhysicsWorld::addBody(Rigidbody& b) {
@@ -535,6 +575,7 @@ void PhysicsWorld::detach(Collider& c) {
     c.placed_ = false;
     c.body_ = nullptr;
     c.compoundChild_ = false;
+    c.swapPending_ = false;
     if (c.world_ == this &&
         std::find(pendingColliders_.begin(), pendingColliders_.end(), &c) == pendingColliders_.end())
         pendingColliders_.push_back(&c);
@@ -547,6 +588,7 @@ void PhysicsWorld::place(Collider& c) {
     if (rb && rb->world_ != this) rb = nullptr;
     bool child = rb && !c.isTrigger_;
     c.placed_ = true;
+    c.swapPending_ = false;
     c.placedParent_ = c.transform().parent();
     c.body_ = rb;
     c.compoundChild_ = child;
@@ -603,33 +645,13 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
         if (c->shape_) shaped.push_back(c);
     b.colliders_ = shaped;
 
-    if (b.comAuto_) {
-        // Centre of mass from the colliders, each weighted by the volume of its box.
-        glm::vec3 sum(0.0f);
-        float weight = 0;
-        for (Collider* c : b.colliders_) {
-            btVector3 lo, hi;
-            c->shape_->getAabb(btTransform::getIdentity(), lo, hi);
-            btVector3 d = hi - lo;
-            float w = std::max(d.x() * d.y() * d.z(), 1e-9f);
-            glm::vec3 p;
-            glm::quat q;
-            c->worldPose(p, q);
-            sum += p * w;
-            weight += w;
-        }
-        b.com_ = weight > 0 ? glm::inverse(objRot) * (sum / weight - objPos) : glm::vec3(0.0f);
-    }
+    if (b.comAuto_) b.com_ = autoCentreOfMass(b, objPos, objRot);
     btTransform frame = toBt(objPos + objRot * b.com_, objRot);
     btTransform inv = frame.inverse();
     bool offsetChild = false;
     for (Collider* c : b.colliders_) {
-        glm::vec3 p;
-        glm::quat q;
-        c->worldPose(p, q);
-        btTransform rel = inv * toBt(p, q);
-        if (rel.getOrigin().length2() > 1e-10f || std::fabs(std::fabs(rel.getRotation().w()) - 1) > 1e-6f)
-            offsetChild = true;
+        btTransform rel = inv * worldFrame(*c);
+        offsetChild = offsetChild || isOffset(rel);
         compound.addChildShape(rel, c->shape_.get());
     }
     // A lone collider centred on the body is used as it is: cheaper, exact inertia, and Bullet sweeps
@@ -676,9 +698,80 @@ void PhysicsWorld::rebuildBody(Rigidbody& b) {
     if (!b.kinematic_) body.activate(true);
 }
 
+glm::vec3 PhysicsWorld::autoCentreOfMass(const Rigidbody& b, const glm::vec3& objPos,
+                                         const glm::quat& objRot) {
+    // Centre of mass from the colliders, each weighted by the volume of its box.
+    glm::vec3 sum(0.0f);
+    float weight = 0;
+    for (Collider* c : b.colliders_) {
+        btVector3 lo, hi;
+        c->shape_->getAabb(btTransform::getIdentity(), lo, hi);
+        btVector3 d = hi - lo;
+        float w = std::max(d.x() * d.y() * d.z(), 1e-9f);
+        glm::vec3 p;
+        glm::quat q;
+        c->worldPose(p, q);
+        sum += p * w;
+        weight += w;
+    }
+    return weight > 0 ? glm::inverse(objRot) * (sum / weight - objPos) : glm::vec3(0.0f);
+}
+
+void PhysicsWorld::swapShape(Collider& c) {
+    // Anything that touched the body or the collider since the shape changed (another collider, a
+    // kind change, a removal) or a shape that is no longer the body's own takes the full path.
+    Rigidbody* b = c.body_;
+    const bool lone = c.placed_ && c.compoundChild_ && b && b->world_ == this && b->inBulletWorld_ &&
+                      !b->dirty_ && b->colliders_.size() == 1 && b->colliders_[0] == &c &&
+                      &c.gameObject() == &b->gameObject() && b->body_->getCollisionShape() == b->empty_.get();
+    const bool rescaled = glm::abs(c.transform().lossyScale()) != c.shapeScale_;
+    if (!lone || rescaled || !c.ensureShape(!b->kinematic_)) {
+        detach(c);  // an empty new shape included: the body is rebuilt without it
+        return;
+    }
+    Transform& t = b->transform();
+    const glm::vec3 objPos = t.position();
+    const glm::quat objRot = t.rotation();
+    const glm::vec3 com = b->comAuto_ ? autoCentreOfMass(*b, objPos, objRot) : b->com_;
+    const btTransform frame = toBt(objPos + objRot * com, objRot);
+    if (isOffset(frame.inverse() * worldFrame(c))) {
+        detach(c);  // the shape moved off the centre of mass: it belongs in the compound
+        return;
+    }
+    // What rebuildBody sets from the shape, and nothing else: velocities, damping, factors, gravity
+    // and sleeping thresholds stay as they are.
+    b->com_ = com;
+    btRigidBody& body = *b->body_;
+    body.setCollisionShape(c.shape_.get());
+    if (b->kinematic_) {
+        body.setMassProps(0, btVector3(0, 0, 0));
+    } else {
+        btVector3 inertia(0, 0, 0);
+        c.shape_->calculateLocalInertia(b->mass_, inertia);
+        body.setMassProps(b->mass_, inertia);
+        if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+    }
+    body.updateInertiaTensor();
+    body.setCenterOfMassTransform(frame);
+    b->writtenPosition_ = objPos;
+    b->writtenRotation_ = objRot;
+    b->hasWritten_ = true;
+    bt_->world.updateSingleAabb(&body);
+    b->setCollisionDetectionMode(b->ccd_);  // the swept sphere follows the new shape's size
+    if (!b->kinematic_) body.activate(true);
+}
+
 void PhysicsWorld::flush() {
     if (!needsFlush_) return;
     needsFlush_ = false;
+    // Swaps first: a fallback among them queues its collider and body for the steps below.
+    std::vector<Collider*> swaps;
+    swaps.swap(pendingSwaps_);
+    for (Collider* c : swaps)
+        if (c->swapPending_) {
+            c->swapPending_ = false;
+            swapShape(*c);
+        }
     std::vector<Collider*> colliders;
     colliders.swap(pendingColliders_);
     for (Collider* c : colliders)
@@ -689,7 +782,7 @@ void PhysicsWorld::flush() {
     bodies.erase(std::unique(bodies.begin(), bodies.end()), bodies.end());
     for (Rigidbody* b : bodies)
         if (b->world_ == this && b->dirty_) rebuildBody(*b);
-    needsFlush_ = !pendingColliders_.empty() || !pendingBodies_.empty();
+    needsFlush_ = !pendingColliders_.empty() || !pendingBodies_.empty() || !pendingSwaps_.empty();
 }
 
 // ---------------------------------------------------------------------------------------------------

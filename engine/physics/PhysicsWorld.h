@@ -136,8 +136,11 @@ class PhysicsWorld : public SceneSystem {
     void addCollider(Collider& c);
     /// Engine use: takes c out at once and raises the exit hooks of its contacts.
     void removeCollider(Collider& c);
-    /// Engine use: c's shape or trigger switch changed; it is placed again at the next flush.
+    /// Engine use: c's trigger switch changed; it is placed again at the next flush.
     void colliderChanged(Collider& c);
+    /// Engine use: c's shape is about to change (size, mesh). The lone shape of a placed body is
+    /// swapped in place at the next flush; anything else is placed again.
+    void colliderShapeChanged(Collider& c);
     /// Engine use (Rigidbody): registers b; it is built at the next flush.
     void addBody(Rigidbody& b);
     /// Engine use: takes b out at once; its colliders turn static.
@@ -170,6 +173,8 @@ class PhysicsWorld : public SceneSystem {
     void place(Collider& c);
     void placeStandalone(Collider& c, Rigidbody* body);
     void rebuildBody(Rigidbody& b);
+    void swapShape(Collider& c);
+    static glm::vec3 autoCentreOfMass(const Rigidbody& b, const glm::vec3& objPos, const glm::quat& objRot);
     void removeBodyFromBullet(Rigidbody& b);
     void syncIn(float dt);
     void syncOut();
@@ -191,6 +196,7 @@ class PhysicsWorld : public SceneSystem {
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> pendingColliders_;
+    std::vector<Collider*> pendingSwaps_;  // lone body shapes whose new shape goes in at the next flush
     std::vector<Rigidbody*> pendingBodies_;
     std::unordered_map<PairKey, PairState, PairKeyHash> pairs_;
 };
