@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace {
 
@@ -62,6 +63,52 @@ void BM_ReplaceChunkMeshCollider(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ReplaceChunkMeshCollider)->Unit(benchmark::kMicrosecond);
+
+// 100 moving bodies, each made of one hull collider of 40 points, all re-hulled in one frame (as a
+// frame of craters in the solar sandbox does) and placed back in the world by the next flush.
+void BM_RehullLoneBodies100(benchmark::State& state) {
+    wb::Scene scene("bench");
+    wb::PhysicsWorld& world = scene.system<wb::PhysicsWorld>();
+    world.setGravity(glm::vec3(0.0f));
+    auto hull = [](float r, std::vector<glm::vec3>& points, std::vector<std::uint32_t>& fan) {
+        points.clear();
+        fan.clear();
+        for (int i = 0; i < 40; ++i) {
+            const float y = 1.0f - 2.0f * (static_cast<float>(i) + 0.5f) / 40.0f;
+            const float ring = std::sqrt(1.0f - y * y), a = 2.39996f * static_cast<float>(i);
+            points.emplace_back(r * ring * std::cos(a), r * y, r * ring * std::sin(a));
+        }
+        for (std::uint32_t i = 2; i < points.size(); ++i)
+            fan.insert(fan.end(), {0u, i - 1, i});
+    };
+    std::vector<glm::vec3> big, small;
+    std::vector<std::uint32_t> fan;
+    hull(1.9f, small, fan);
+    hull(2.0f, big, fan);
+    std::vector<wb::MeshCollider*> colliders;
+    for (int i = 0; i < 100; ++i) {
+        wb::GameObject& g = scene.createObject("body");
+        g.transform().setPosition(
+            glm::vec3(static_cast<float>(i % 10) * 3.5f, 0.0f, static_cast<float>(i / 10) * 3.5f));
+        auto& c = g.addComponent<wb::MeshCollider>();
+        c.setConvex(true);
+        c.setMesh(big, fan);
+        g.addComponent<wb::Rigidbody>().setVelocity(glm::vec3(0.1f, 0.0f, 0.0f));
+        colliders.push_back(&c);
+    }
+    world.flush();
+    bool flip = false;
+    for (auto _ : state) {
+        const std::vector<glm::vec3>& points = flip ? big : small;
+        flip = !flip;
+        for (wb::MeshCollider* c : colliders)
+            c->setMesh(points, fan);
+        world.flush();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_RehullLoneBodies100)->Unit(benchmark::kMicrosecond);
 
 // A sphere overlap against 27 chunk colliders (3 bands of latitude × 9 of longitude of a bumpy
 // planet of radius 20, 968 triangles each), centred on the surface; the argument is the radius.

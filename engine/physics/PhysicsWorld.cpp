@@ -313,6 +313,31 @@ bool isOffset(const btTransform& rel) {
     return rel.getOrigin().length2() > 1e-10f || std::fabs(std::fabs(rel.getRotation().w()) - 1) > 1e-6f;
 }
 
+// Wakes every dynamic body the broadphase holds in a box (and restarts the sleep clock of the awake).
+struct WakeInBox : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        Rigidbody* b = bodyOf(o);
+        if (b && !b->isKinematic()) o->activate(true);
+        return true;
+    }
+};
+
+// Drops the contact algorithms of every pair that involves one of a sorted list of proxies.
+struct CleanPairsOf : btOverlapCallback {
+    const std::vector<const btBroadphaseProxy*>& proxies;
+    btOverlappingPairCache& cache;
+    btDispatcher& dispatcher;
+    CleanPairsOf(const std::vector<const btBroadphaseProxy*>& p, btOverlappingPairCache& c, btDispatcher& d)
+        : proxies(p), cache(c), dispatcher(d) {}
+    bool processOverlap(btBroadphasePair& pair) override {
+        if (std::binary_search(proxies.begin(), proxies.end(), pair.m_pProxy0) ||
+            std::binary_search(proxies.begin(), proxies.end(), pair.m_pProxy1))
+            cache.cleanOverlappingPair(pair, &dispatcher);
+        return false;  // the pair itself stays
+    }
+};
+
 template <class T>
 void eraseValue(std::vector<T*>& v, T* p) {
     v.erase(std::remove(v.begin(), v.end(), p), v.end());
@@ -442,20 +467,22 @@ void PhysicsWorld::colliderShapeChanged(Collider& c) {
                       b->inBulletWorld_ && !b->dirty_ && b->colliders_.size() == 1 &&
                       b->colliders_[0] == &c && b->body_->getCollisionShape() == c.shape_.get();
     if (c.placed_ && c.compoundChild_ && b && b->inBulletWorld_) {
-        // What sleeps on the body must fall if the new shape no longer holds it up.
+        // What sleeps on the body must fall if the new shape no longer holds it up. The broadphase
+        // finds who is near: a frame of craters on every body would make a walk of all bodies
+        // quadratic.
         btVector3 lo, hi;
         b->body_->getAabb(lo, hi);
-        wakeBodiesIn(toGlm(lo), toGlm(hi));
+        WakeInBox wake;
+        bt_->broadphase.aabbTest(lo, hi, wake);
     }
     if (!lone) {
         detach(c);
         return;
     }
-    // Bullet's rule for a shape changing under a live object: the object stops pointing at it and
-    // the contact algorithms of its pairs, built for the old shape, go.
-    btRigidBody& body = *b->body_;
-    body.setCollisionShape(b->empty_.get());
-    bt_->world.getPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(), &bt_->dispatcher);
+    // The body stops pointing at the old shape before it goes. The contact algorithms of its pairs,
+    // made for the old shape, go at the flush (one walk of the pairs for every swap of the frame);
+    // no step or contact test runs before it.
+    b->body_->setCollisionShape(b->empty_.get());
     c.swapPending_ = true;
     pendingSwaps_.push_back(&c);
     needsFlush_ = true;
@@ -717,7 +744,7 @@ glm::vec3 PhysicsWorld::autoCentreOfMass(const Rigidbody& b, const glm::vec3& ob
     return weight > 0 ? glm::inverse(objRot) * (sum / weight - objPos) : glm::vec3(0.0f);
 }
 
-void PhysicsWorld::swapShape(Collider& c) {
+bool PhysicsWorld::swapShape(Collider& c) {
     // Anything that touched the body or the collider since the shape changed (another collider, a
     // kind change, a removal) or a shape that is no longer the body's own takes the full path.
     Rigidbody* b = c.body_;
@@ -727,7 +754,7 @@ void PhysicsWorld::swapShape(Collider& c) {
     const bool rescaled = glm::abs(c.transform().lossyScale()) != c.shapeScale_;
     if (!lone || rescaled || !c.ensureShape(!b->kinematic_)) {
         detach(c);  // an empty new shape included: the body is rebuilt without it
-        return;
+        return false;
     }
     Transform& t = b->transform();
     const glm::vec3 objPos = t.position();
@@ -736,7 +763,7 @@ void PhysicsWorld::swapShape(Collider& c) {
     const btTransform frame = toBt(objPos + objRot * com, objRot);
     if (isOffset(frame.inverse() * worldFrame(c))) {
         detach(c);  // the shape moved off the centre of mass: it belongs in the compound
-        return;
+        return false;
     }
     // What rebuildBody sets from the shape, and nothing else: velocities, damping, factors, gravity
     // and sleeping thresholds stay as they are.
@@ -759,6 +786,7 @@ void PhysicsWorld::swapShape(Collider& c) {
     bt_->world.updateSingleAabb(&body);
     b->setCollisionDetectionMode(b->ccd_);  // the swept sphere follows the new shape's size
     if (!b->kinematic_) body.activate(true);
+    return true;
 }
 
 void PhysicsWorld::flush() {
@@ -767,11 +795,19 @@ void PhysicsWorld::flush() {
     // Swaps first: a fallback among them queues its collider and body for the steps below.
     std::vector<Collider*> swaps;
     swaps.swap(pendingSwaps_);
+    std::vector<const btBroadphaseProxy*> swapped;
     for (Collider* c : swaps)
         if (c->swapPending_) {
             c->swapPending_ = false;
-            swapShape(*c);
+            if (swapShape(*c)) swapped.push_back(c->body_->body_->getBroadphaseHandle());
         }
+    if (!swapped.empty()) {
+        // Bullet's rule for a shape changed under a live object: the algorithms of its pairs go (the
+        // pairs stay, and get algorithms for the new shape at the next step).
+        std::sort(swapped.begin(), swapped.end());
+        CleanPairsOf clean(swapped, *bt_->world.getPairCache(), bt_->dispatcher);
+        bt_->world.getPairCache()->processAllOverlappingPairs(&clean, &bt_->dispatcher);
+    }
     std::vector<Collider*> colliders;
     colliders.swap(pendingColliders_);
     for (Collider* c : colliders)

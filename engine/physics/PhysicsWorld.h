@@ -173,7 +173,7 @@ class PhysicsWorld : public SceneSystem {
     void place(Collider& c);
     void placeStandalone(Collider& c, Rigidbody* body);
     void rebuildBody(Rigidbody& b);
-    void swapShape(Collider& c);
+    bool swapShape(Collider& c);
     static glm::vec3 autoCentreOfMass(const Rigidbody& b, const glm::vec3& objPos, const glm::quat& objRot);
     void removeBodyFromBullet(Rigidbody& b);
     void syncIn(float dt);
