@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderStats.h"
@@ -128,14 +132,31 @@ bool Mesh::setTriangles(std::vector<std::uint32_t> indices, int subMesh) {
         Log::error(fmt::format("Mesh: {} indices is not a whole number of triangles", indices.size()));
         return false;
     }
-    // One branch-free pass the compiler vectorises, then the first index past the vertices is looked for
-    // (for the message) only when there is one.
+    // One branch-free pass (eight indices at a time where SSE2 is there), then the first index past the
+    // vertices is looked for (for the message) only when there is one.
     const std::size_t limit = vertices_.size();
     std::uint32_t past = 0;
     if (limit <= 0xFFFFFFFFu) {  // else every 32-bit index is in range
         const std::uint32_t count = static_cast<std::uint32_t>(limit);
-        for (std::uint32_t i : indices)
-            past |= static_cast<std::uint32_t>(i >= count);
+        const std::uint32_t* const p = indices.data();
+        const std::size_t n = indices.size();
+        std::size_t i = 0;
+#if defined(__SSE2__)
+        // Unsigned compared as signed with the top bit flipped.
+        const __m128i flip = _mm_set1_epi32(static_cast<int>(0x80000000u));
+        const __m128i bound = _mm_set1_epi32(static_cast<int>(count ^ 0x80000000u));
+        __m128i inside = _mm_set1_epi32(-1);
+        for (; i + 8 <= n; i += 8) {
+            const __m128i a = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), flip);
+            const __m128i b =
+                _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 4)), flip);
+            inside =
+                _mm_and_si128(inside, _mm_and_si128(_mm_cmplt_epi32(a, bound), _mm_cmplt_epi32(b, bound)));
+        }
+        past = static_cast<std::uint32_t>(_mm_movemask_epi8(inside) != 0xFFFF);
+#endif
+        for (; i < n; ++i)
+            past |= static_cast<std::uint32_t>(p[i] >= count);
     }
     if (past != 0) {
         for (std::uint32_t i : indices) {

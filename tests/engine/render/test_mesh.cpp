@@ -87,6 +87,26 @@ TEST(MeshTest, RejectsBadIndicesAndTooManyVerticesFor16Bit) {
     EXPECT_GE(log.lines().size(), 4u);
 }
 
+// Long index lists are checked eight at a time: one index out of range anywhere (each of the eight
+// places, the tail, the largest 32-bit values) still refuses the list, and the last vertex is accepted.
+TEST(MeshTest, OneBadIndexAnywhereInALongListRefusesIt) {
+    LogCapture log;
+    Mesh mesh;
+    ASSERT_TRUE(mesh.setVertices(std::vector<glm::vec3>(10, glm::vec3(0.0f))));
+    std::vector<std::uint32_t> good(27);
+    for (std::size_t i = 0; i < good.size(); ++i)
+        good[i] = static_cast<std::uint32_t>(i % 10);
+    good[13] = 9;
+    EXPECT_TRUE(mesh.setTriangles(good));
+    for (const std::uint32_t bad : {10u, 11u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu})
+        for (std::size_t at = 0; at < good.size(); ++at) {
+            std::vector<std::uint32_t> indices = good;
+            indices[at] = bad;
+            EXPECT_FALSE(mesh.setTriangles(indices)) << bad << " at " << at;
+        }
+    EXPECT_EQ(mesh.triangles(), good);
+}
+
 TEST(MeshFileTest, RoundTripKeepsEveryChannelAndRejectsDamage) {
     Mesh mesh;
     mesh.setIndexFormat(IndexFormat::UInt32);
