@@ -79,12 +79,27 @@ void Mesh::setNormals(std::vector<glm::vec3> normals) {
     markDirty();
 }
 
+bool Mesh::colorSpanOnly(std::size_t count) const {
+    // Same count on a mesh already on the GPU, with nothing but colours waiting: a span can go alone.
+    return vao_ && (!dirty_ || colorsOnly_) && count == colors_.size() &&
+           colors_.size() == vertices_.size() && staging_.size() == vertices_.size() * kFloatsPerVertex;
+}
+
+void Mesh::markColorSpan(std::size_t lo, std::size_t hi) {
+    if (!dirty_) {
+        colorLo_ = lo;
+        colorHi_ = hi;
+    } else {
+        colorLo_ = std::min(colorLo_, lo);
+        colorHi_ = std::max(colorHi_, hi);
+    }
+    dirty_ = true;
+    colorsOnly_ = true;
+}
+
 void Mesh::setColors(std::vector<glm::vec4> colors) {
-    // Same count on a mesh already on the GPU: only the vertices whose colour changed are sent again.
-    const bool rangeOnly = vao_ && (!dirty_ || colorsOnly_) && colors.size() == colors_.size() &&
-                           colors_.size() == vertices_.size() &&
-                           staging_.size() == vertices_.size() * kFloatsPerVertex;
-    if (!rangeOnly) {
+    // Only the vertices whose colour changed are sent again, when that can be done.
+    if (!colorSpanOnly(colors.size())) {
         colors_ = std::move(colors);
         markDirty();
         return;
@@ -97,16 +112,19 @@ void Mesh::setColors(std::vector<glm::vec4> colors) {
     while (hi > lo && std::memcmp(&colors[hi - 1], &colors_[hi - 1], sizeof(glm::vec4)) == 0)
         --hi;
     colors_ = std::move(colors);
-    if (lo == hi) return;
-    if (!dirty_) {
-        colorLo_ = lo;
-        colorHi_ = hi;
-    } else {
-        colorLo_ = std::min(colorLo_, lo);
-        colorHi_ = std::max(colorHi_, hi);
-    }
-    dirty_ = true;
-    colorsOnly_ = true;
+    if (lo != hi) markColorSpan(lo, hi);
+}
+
+bool Mesh::setColorRange(std::size_t first, const glm::vec4* colors, std::size_t count) {
+    if (first > colors_.size() || count > colors_.size() - first) return false;
+    if (count == 0) return true;
+    const bool spanOnly = colorSpanOnly(colors_.size());
+    std::memcpy(&colors_[first], colors, count * sizeof(glm::vec4));
+    if (spanOnly)
+        markColorSpan(first, first + count);
+    else
+        markDirty();
+    return true;
 }
 
 void Mesh::setColors(const std::vector<wb::Color>& colors) {

@@ -12,6 +12,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFile.h"
 #include "engine/render/MeshShapes.h"
+#include "engine/render/RenderStats.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
 using namespace wb;
@@ -223,4 +224,31 @@ TEST(MeshTest, ReuploadsOnlyWhenChangedAndDrawsAfterShrinking) {
         mesh->upload();
     }
     EXPECT_EQ(mesh->uploadCount(), 4);
+}
+
+TEST(MeshTest, AColourSpanChangesInPlaceAndGoesUpAlone) {
+    test::renderDevice();
+    auto mesh = MeshShapes::uvSphere(1.0f, 16, 8);
+    const std::size_t n = mesh->vertices().size();
+    mesh->setColors(std::vector<glm::vec4>(n, glm::vec4(0.0f)));
+    const std::vector<glm::vec4> glow(3, glm::vec4(1.0f, 0.5f, 0.0f, 1.0f));
+    // Before the first upload everything goes up anyway.
+    EXPECT_TRUE(mesh->setColorRange(0, glow.data(), glow.size()));
+    mesh->upload();
+    EXPECT_EQ(mesh->colors()[2], glow[2]);
+
+    const std::int64_t before = RenderStats::snapshot().uploadedBytes;
+    EXPECT_TRUE(mesh->setColorRange(5, glow.data(), glow.size()));
+    EXPECT_TRUE(mesh->setColorRange(9, glow.data(), 1));
+    mesh->upload();
+    // Vertices 5 to 9, twelve floats each.
+    EXPECT_EQ(RenderStats::snapshot().uploadedBytes - before,
+              static_cast<std::int64_t>(5 * 12 * sizeof(float)));
+    EXPECT_EQ(mesh->colors()[7], glow[0]);
+    EXPECT_EQ(mesh->colors()[8], glm::vec4(0.0f));
+
+    // A span past the colours changes nothing.
+    EXPECT_FALSE(mesh->setColorRange(n - 1, glow.data(), 2));
+    EXPECT_FALSE(mesh->setColorRange(n + 1, glow.data(), 0));
+    EXPECT_EQ(mesh->colors()[n - 1], glm::vec4(0.0f));
 }
