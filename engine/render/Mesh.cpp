@@ -240,9 +240,45 @@ void Mesh::recalculateBounds() {
         return;
     }
     glm::vec3 lo = vertices_[0], hi = vertices_[0];
-    for (const auto& v : vertices_) {
-        lo = glm::min(lo, v);
-        hi = glm::max(hi, v);
+    std::size_t i = 0;
+    const std::size_t n = vertices_.size();
+#if defined(__SSE2__)
+    if (n >= 8) {
+        // Four vertices (twelve floats, three registers) at a time: lane j of register r holds the
+        // coordinates (4r + j) % 3 of its vertices. Each lane starts from the first vertex and takes a
+        // value only when it is below (above) what it holds, as the plain loop does.
+        const float* const f = &vertices_[0].x;
+        const float* const v0 = f;
+        __m128 lo0 = _mm_setr_ps(v0[0], v0[1], v0[2], v0[0]), hi0 = lo0;
+        __m128 lo1 = _mm_setr_ps(v0[1], v0[2], v0[0], v0[1]), hi1 = lo1;
+        __m128 lo2 = _mm_setr_ps(v0[2], v0[0], v0[1], v0[2]), hi2 = lo2;
+        for (; i + 4 <= n; i += 4) {
+            const float* q = f + 3 * i;
+            const __m128 a = _mm_loadu_ps(q), b = _mm_loadu_ps(q + 4), c = _mm_loadu_ps(q + 8);
+            lo0 = _mm_min_ps(a, lo0);
+            hi0 = _mm_max_ps(a, hi0);
+            lo1 = _mm_min_ps(b, lo1);
+            hi1 = _mm_max_ps(b, hi1);
+            lo2 = _mm_min_ps(c, lo2);
+            hi2 = _mm_max_ps(c, hi2);
+        }
+        alignas(16) float l[12], h[12];
+        _mm_store_ps(l, lo0);
+        _mm_store_ps(l + 4, lo1);
+        _mm_store_ps(l + 8, lo2);
+        _mm_store_ps(h, hi0);
+        _mm_store_ps(h + 4, hi1);
+        _mm_store_ps(h + 8, hi2);
+        for (int k = 0; k < 12; ++k) {
+            const int axis = k % 3;
+            if (l[k] < lo[axis]) lo[axis] = l[k];
+            if (hi[axis] < h[k]) hi[axis] = h[k];
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        lo = glm::min(lo, vertices_[i]);
+        hi = glm::max(hi, vertices_[i]);
     }
     bounds_.center = (lo + hi) * 0.5f;
     bounds_.extents = (hi - lo) * 0.5f;

@@ -134,15 +134,57 @@ void VoxelBody::March() {
 
 void VoxelBody::HullPoints(const std::vector<glm::vec3>& vertices, std::vector<glm::vec3>& out) {
     // Sector of a direction: each coordinate of the unit direction read as -1, 0 or 1 (beyond ±0.38,
-    // about 22.5 degrees off the plane across it), 3^3 - 1 sectors in all.
+    // about 22.5 degrees off the plane across it), 3^3 - 1 sectors in all. The sectors and distances of
+    // four vertices at a time where SSE2 is there (the same operations, so the same bits); the farthest
+    // of each sector kept in order, the first on a tie.
     float best[27];
     int pick[27];
     for (int k = 0; k < 27; ++k) {
         best[k] = -1.0f;
         pick[k] = -1;
     }
+    auto offer = [&](std::size_t at, int k, float d2) {
+        if (d2 > best[k]) {
+            best[k] = d2;
+            pick[k] = static_cast<int>(at);
+        }
+    };
     constexpr float kTilt2 = 0.38f * 0.38f;
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
+    const std::size_t n = vertices.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    static_assert(sizeof(glm::vec3) == 12, "vertices are packed x, y, z");
+    const __m128 tilt = _mm_set1_ps(kTilt2), zero = _mm_setzero_ps();
+    const __m128i one = _mm_set1_epi32(1), minusOne = _mm_set1_epi32(-1);
+    // 1 + (off the plane) × (sign) for one coordinate of four vertices.
+    auto axis = [&](__m128 c, __m128 t) {
+        const __m128i off = _mm_castps_si128(_mm_cmpgt_ps(_mm_mul_ps(c, c), t));
+        const __m128i positive = _mm_castps_si128(_mm_cmpgt_ps(c, zero));
+        const __m128i sign = _mm_or_si128(_mm_and_si128(positive, one), _mm_andnot_si128(positive, minusOne));
+        return _mm_add_epi32(one, _mm_and_si128(off, sign));
+    };
+    const float* const f = n > 0 ? &vertices[0].x : nullptr;
+    for (; i + 4 <= n; i += 4) {
+        const float* q = f + 3 * i;
+        const __m128 x = _mm_setr_ps(q[0], q[3], q[6], q[9]);
+        const __m128 y = _mm_setr_ps(q[1], q[4], q[7], q[10]);
+        const __m128 z = _mm_setr_ps(q[2], q[5], q[8], q[11]);
+        const __m128 d2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)), _mm_mul_ps(z, z));
+        const __m128 t = _mm_mul_ps(tilt, d2);
+        const __m128i sx = axis(x, t), sy = axis(y, t), sz = axis(z, t);
+        // sx × 9 + sy × 3 + sz
+        const __m128i k = _mm_add_epi32(
+            _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(sx, 3), sx), _mm_add_epi32(_mm_slli_epi32(sy, 1), sy)),
+            sz);
+        alignas(16) int ks[4];
+        alignas(16) float ds[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(ks), k);
+        _mm_store_ps(ds, d2);
+        for (int l = 0; l < 4; ++l)
+            offer(i + static_cast<std::size_t>(l), ks[l], ds[l]);
+    }
+#endif
+    for (; i < n; ++i) {
         const glm::vec3& v = vertices[i];
         const float d2 = v.x * v.x + v.y * v.y + v.z * v.z;
         const float t = kTilt2 * d2;
@@ -150,11 +192,7 @@ void VoxelBody::HullPoints(const std::vector<glm::vec3>& vertices, std::vector<g
         const int sx = 1 + static_cast<int>(v.x * v.x > t) * (2 * static_cast<int>(v.x > 0.0f) - 1);
         const int sy = 1 + static_cast<int>(v.y * v.y > t) * (2 * static_cast<int>(v.y > 0.0f) - 1);
         const int sz = 1 + static_cast<int>(v.z * v.z > t) * (2 * static_cast<int>(v.z > 0.0f) - 1);
-        const int k = sx * 9 + sy * 3 + sz;
-        if (d2 > best[k]) {
-            best[k] = d2;
-            pick[k] = static_cast<int>(i);
-        }
+        offer(i, sx * 9 + sy * 3 + sz, d2);
     }
     out.clear();
     for (int k = 0; k < 27; ++k)

@@ -252,3 +252,29 @@ TEST(MeshTest, AColourSpanChangesInPlaceAndGoesUpAlone) {
     EXPECT_FALSE(mesh->setColorRange(n + 1, glow.data(), 0));
     EXPECT_EQ(mesh->colors()[n - 1], glm::vec4(0.0f));
 }
+
+// Bounds are taken four vertices at a time: on every count (the tail included) and with NaNs among the
+// vertices they are exactly the plain loop's.
+TEST(MeshTest, BoundsMatchThePlainLoopOnEveryCount) {
+    std::uint32_t state = 12345u;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / static_cast<float>(1u << 24) * 20.0f - 10.0f;
+    };
+    for (const std::size_t count : {1u, 3u, 7u, 8u, 9u, 13u, 64u, 1001u}) {
+        std::vector<glm::vec3> vs(count);
+        for (glm::vec3& v : vs)
+            v = glm::vec3(next(), next(), next());
+        if (count > 5) vs[count / 2].y = std::numeric_limits<float>::quiet_NaN();
+        glm::vec3 lo = vs[0], hi = vs[0];
+        for (const glm::vec3& v : vs) {
+            lo = glm::min(lo, v);
+            hi = glm::max(hi, v);
+        }
+        Mesh mesh;
+        mesh.setIndexFormat(IndexFormat::UInt32);
+        ASSERT_TRUE(mesh.setVertices(vs));
+        EXPECT_EQ(mesh.bounds().center, (lo + hi) * 0.5f) << count;
+        EXPECT_EQ(mesh.bounds().extents, (hi - lo) * 0.5f) << count;
+    }
+}
