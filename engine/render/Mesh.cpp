@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderStats.h"
@@ -75,12 +79,27 @@ void Mesh::setNormals(std::vector<glm::vec3> normals) {
     markDirty();
 }
 
+bool Mesh::colorSpanOnly(std::size_t count) const {
+    // Same count on a mesh already on the GPU, with nothing but colours waiting: a span can go alone.
+    return vao_ && (!dirty_ || colorsOnly_) && count == colors_.size() &&
+           colors_.size() == vertices_.size() && staging_.size() == vertices_.size() * kFloatsPerVertex;
+}
+
+void Mesh::markColorSpan(std::size_t lo, std::size_t hi) {
+    if (!dirty_) {
+        colorLo_ = lo;
+        colorHi_ = hi;
+    } else {
+        colorLo_ = std::min(colorLo_, lo);
+        colorHi_ = std::max(colorHi_, hi);
+    }
+    dirty_ = true;
+    colorsOnly_ = true;
+}
+
 void Mesh::setColors(std::vector<glm::vec4> colors) {
-    // Same count on a mesh already on the GPU: only the vertices whose colour changed are sent again.
-    const bool rangeOnly = vao_ && (!dirty_ || colorsOnly_) && colors.size() == colors_.size() &&
-                           colors_.size() == vertices_.size() &&
-                           staging_.size() == vertices_.size() * kFloatsPerVertex;
-    if (!rangeOnly) {
+    // Only the vertices whose colour changed are sent again, when that can be done.
+    if (!colorSpanOnly(colors.size())) {
         colors_ = std::move(colors);
         markDirty();
         return;
@@ -93,16 +112,19 @@ void Mesh::setColors(std::vector<glm::vec4> colors) {
     while (hi > lo && std::memcmp(&colors[hi - 1], &colors_[hi - 1], sizeof(glm::vec4)) == 0)
         --hi;
     colors_ = std::move(colors);
-    if (lo == hi) return;
-    if (!dirty_) {
-        colorLo_ = lo;
-        colorHi_ = hi;
-    } else {
-        colorLo_ = std::min(colorLo_, lo);
-        colorHi_ = std::max(colorHi_, hi);
-    }
-    dirty_ = true;
-    colorsOnly_ = true;
+    if (lo != hi) markColorSpan(lo, hi);
+}
+
+bool Mesh::setColorRange(std::size_t first, const glm::vec4* colors, std::size_t count) {
+    if (first > colors_.size() || count > colors_.size() - first) return false;
+    if (count == 0) return true;
+    const bool spanOnly = colorSpanOnly(colors_.size());
+    std::memcpy(&colors_[first], colors, count * sizeof(glm::vec4));
+    if (spanOnly)
+        markColorSpan(first, first + count);
+    else
+        markDirty();
+    return true;
 }
 
 void Mesh::setColors(const std::vector<wb::Color>& colors) {
@@ -128,14 +150,31 @@ bool Mesh::setTriangles(std::vector<std::uint32_t> indices, int subMesh) {
         Log::error(fmt::format("Mesh: {} indices is not a whole number of triangles", indices.size()));
         return false;
     }
-    // One branch-free pass the compiler vectorises, then the first index past the vertices is looked for
-    // (for the message) only when there is one.
+    // One branch-free pass (eight indices at a time where SSE2 is there), then the first index past the
+    // vertices is looked for (for the message) only when there is one.
     const std::size_t limit = vertices_.size();
     std::uint32_t past = 0;
     if (limit <= 0xFFFFFFFFu) {  // else every 32-bit index is in range
         const std::uint32_t count = static_cast<std::uint32_t>(limit);
-        for (std::uint32_t i : indices)
-            past |= static_cast<std::uint32_t>(i >= count);
+        const std::uint32_t* const p = indices.data();
+        const std::size_t n = indices.size();
+        std::size_t i = 0;
+#if defined(__SSE2__)
+        // Unsigned compared as signed with the top bit flipped.
+        const __m128i flip = _mm_set1_epi32(static_cast<int>(0x80000000u));
+        const __m128i bound = _mm_set1_epi32(static_cast<int>(count ^ 0x80000000u));
+        __m128i inside = _mm_set1_epi32(-1);
+        for (; i + 8 <= n; i += 8) {
+            const __m128i a = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), flip);
+            const __m128i b =
+                _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 4)), flip);
+            inside =
+                _mm_and_si128(inside, _mm_and_si128(_mm_cmplt_epi32(a, bound), _mm_cmplt_epi32(b, bound)));
+        }
+        past = static_cast<std::uint32_t>(_mm_movemask_epi8(inside) != 0xFFFF);
+#endif
+        for (; i < n; ++i)
+            past |= static_cast<std::uint32_t>(p[i] >= count);
     }
     if (past != 0) {
         for (std::uint32_t i : indices) {
@@ -201,9 +240,45 @@ void Mesh::recalculateBounds() {
         return;
     }
     glm::vec3 lo = vertices_[0], hi = vertices_[0];
-    for (const auto& v : vertices_) {
-        lo = glm::min(lo, v);
-        hi = glm::max(hi, v);
+    std::size_t i = 0;
+    const std::size_t n = vertices_.size();
+#if defined(__SSE2__)
+    if (n >= 8) {
+        // Four vertices (twelve floats, three registers) at a time: lane j of register r holds the
+        // coordinates (4r + j) % 3 of its vertices. Each lane starts from the first vertex and takes a
+        // value only when it is below (above) what it holds, as the plain loop does.
+        const float* const f = &vertices_[0].x;
+        const float* const v0 = f;
+        __m128 lo0 = _mm_setr_ps(v0[0], v0[1], v0[2], v0[0]), hi0 = lo0;
+        __m128 lo1 = _mm_setr_ps(v0[1], v0[2], v0[0], v0[1]), hi1 = lo1;
+        __m128 lo2 = _mm_setr_ps(v0[2], v0[0], v0[1], v0[2]), hi2 = lo2;
+        for (; i + 4 <= n; i += 4) {
+            const float* q = f + 3 * i;
+            const __m128 a = _mm_loadu_ps(q), b = _mm_loadu_ps(q + 4), c = _mm_loadu_ps(q + 8);
+            lo0 = _mm_min_ps(a, lo0);
+            hi0 = _mm_max_ps(a, hi0);
+            lo1 = _mm_min_ps(b, lo1);
+            hi1 = _mm_max_ps(b, hi1);
+            lo2 = _mm_min_ps(c, lo2);
+            hi2 = _mm_max_ps(c, hi2);
+        }
+        alignas(16) float l[12], h[12];
+        _mm_store_ps(l, lo0);
+        _mm_store_ps(l + 4, lo1);
+        _mm_store_ps(l + 8, lo2);
+        _mm_store_ps(h, hi0);
+        _mm_store_ps(h + 4, hi1);
+        _mm_store_ps(h + 8, hi2);
+        for (int k = 0; k < 12; ++k) {
+            const int axis = k % 3;
+            if (l[k] < lo[axis]) lo[axis] = l[k];
+            if (hi[axis] < h[k]) hi[axis] = h[k];
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        lo = glm::min(lo, vertices_[i]);
+        hi = glm::max(hi, vertices_[i]);
     }
     bounds_.center = (lo + hi) * 0.5f;
     bounds_.extents = (hi - lo) * 0.5f;

@@ -56,6 +56,10 @@ class Mesh {
     void setColors(std::vector<glm::vec4> colors);
     /// Replaces the vertex colours from engine colours (red = x); any float value is kept.
     void setColors(const std::vector<wb::Color>& colors);
+    /// Replaces colours [first, first + count) in place, from `colors`; on a mesh already on the GPU only
+    /// that span goes up again when nothing else changed. False (nothing changed) when the span passes
+    /// the mesh's colours.
+    bool setColorRange(std::size_t first, const glm::vec4* colors, std::size_t count);
     /// Replaces the texture coordinates (one per vertex, or empty).
     void setUVs(std::vector<glm::vec2> uvs);
     /// Sets the number of sub-meshes; new ones start empty, extra ones are dropped.
@@ -102,7 +106,9 @@ class Mesh {
 
   private:
     void release();
-    void markDirty();  // everything is sent again on the next upload
+    void markDirty();                                    // everything is sent again on the next upload
+    bool colorSpanOnly(std::size_t count) const;         // `count` new colours could go up as a span alone
+    void markColorSpan(std::size_t lo, std::size_t hi);  // colours [lo, hi) wait to go up
 
     std::vector<glm::vec3> vertices_;
     std::vector<glm::vec3> normals_;

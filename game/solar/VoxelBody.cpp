@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/geometric.hpp>
 
@@ -37,6 +38,38 @@ const std::uint8_t* allAlive() {
 
 }  // namespace
 
+// The shell's vertices by axis, for the glow. Bodies whose shells have the same vertices share one copy
+// (each kind of body wears one sphere), so the next crater on any of them finds it in the cache.
+struct VoxelBody::ShellAxes {
+    std::vector<glm::vec3> vertices;
+    std::vector<float> x, y, z;
+};
+
+std::shared_ptr<const VoxelBody::ShellAxes> VoxelBody::sharedShellAxes(
+    const std::vector<glm::vec3>& vertices) {
+    static std::vector<std::weak_ptr<const ShellAxes>> known;
+    for (auto it = known.begin(); it != known.end();) {
+        std::shared_ptr<const ShellAxes> axes = it->lock();
+        if (!axes) {
+            it = known.erase(it);
+            continue;
+        }
+        if (axes->vertices.size() == vertices.size() &&
+            std::memcmp(axes->vertices.data(), vertices.data(), vertices.size() * sizeof(glm::vec3)) == 0)
+            return axes;
+        ++it;
+    }
+    auto axes = std::make_shared<ShellAxes>();
+    axes->vertices = vertices;
+    for (const glm::vec3& v : vertices) {
+        axes->x.push_back(v.x);
+        axes->y.push_back(v.y);
+        axes->z.push_back(v.z);
+    }
+    known.push_back(axes);
+    return axes;
+}
+
 void VoxelBody::awake() {
     _body = gameObject().getComponent<Body>();
     if (!_meshCollider) _meshCollider = gameObject().getComponent<wb::MeshCollider>();
@@ -45,14 +78,7 @@ void VoxelBody::awake() {
             _shellVerts = m->vertices();
             _shellColours = m->colors();
             _shellColours.resize(_shellVerts.size(), glm::vec4(0.0f));
-            shellX_.resize(_shellVerts.size());
-            shellY_.resize(_shellVerts.size());
-            shellZ_.resize(_shellVerts.size());
-            for (std::size_t i = 0; i < _shellVerts.size(); ++i) {
-                shellX_[i] = _shellVerts[i].x;
-                shellY_[i] = _shellVerts[i].y;
-                shellZ_[i] = _shellVerts[i].z;
-            }
+            shellAxes_ = sharedShellAxes(_shellVerts);
         }
     if (!_impactParticles && _impactParticlesTemplate)
         if (wb::GameObject* fx = scene().instantiate(_impactParticlesTemplate, transform().position(),
@@ -108,15 +134,57 @@ void VoxelBody::March() {
 
 void VoxelBody::HullPoints(const std::vector<glm::vec3>& vertices, std::vector<glm::vec3>& out) {
     // Sector of a direction: each coordinate of the unit direction read as -1, 0 or 1 (beyond ±0.38,
-    // about 22.5 degrees off the plane across it), 3^3 - 1 sectors in all.
+    // about 22.5 degrees off the plane across it), 3^3 - 1 sectors in all. The sectors and distances of
+    // four vertices at a time where SSE2 is there (the same operations, so the same bits); the farthest
+    // of each sector kept in order, the first on a tie.
     float best[27];
     int pick[27];
     for (int k = 0; k < 27; ++k) {
         best[k] = -1.0f;
         pick[k] = -1;
     }
+    auto offer = [&](std::size_t at, int k, float d2) {
+        if (d2 > best[k]) {
+            best[k] = d2;
+            pick[k] = static_cast<int>(at);
+        }
+    };
     constexpr float kTilt2 = 0.38f * 0.38f;
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
+    const std::size_t n = vertices.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    static_assert(sizeof(glm::vec3) == 12, "vertices are packed x, y, z");
+    const __m128 tilt = _mm_set1_ps(kTilt2), zero = _mm_setzero_ps();
+    const __m128i one = _mm_set1_epi32(1), minusOne = _mm_set1_epi32(-1);
+    // 1 + (off the plane) × (sign) for one coordinate of four vertices.
+    auto axis = [&](__m128 c, __m128 t) {
+        const __m128i off = _mm_castps_si128(_mm_cmpgt_ps(_mm_mul_ps(c, c), t));
+        const __m128i positive = _mm_castps_si128(_mm_cmpgt_ps(c, zero));
+        const __m128i sign = _mm_or_si128(_mm_and_si128(positive, one), _mm_andnot_si128(positive, minusOne));
+        return _mm_add_epi32(one, _mm_and_si128(off, sign));
+    };
+    const float* const f = n > 0 ? &vertices[0].x : nullptr;
+    for (; i + 4 <= n; i += 4) {
+        const float* q = f + 3 * i;
+        const __m128 x = _mm_setr_ps(q[0], q[3], q[6], q[9]);
+        const __m128 y = _mm_setr_ps(q[1], q[4], q[7], q[10]);
+        const __m128 z = _mm_setr_ps(q[2], q[5], q[8], q[11]);
+        const __m128 d2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)), _mm_mul_ps(z, z));
+        const __m128 t = _mm_mul_ps(tilt, d2);
+        const __m128i sx = axis(x, t), sy = axis(y, t), sz = axis(z, t);
+        // sx × 9 + sy × 3 + sz
+        const __m128i k = _mm_add_epi32(
+            _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(sx, 3), sx), _mm_add_epi32(_mm_slli_epi32(sy, 1), sy)),
+            sz);
+        alignas(16) int ks[4];
+        alignas(16) float ds[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(ks), k);
+        _mm_store_ps(ds, d2);
+        for (int l = 0; l < 4; ++l)
+            offer(i + static_cast<std::size_t>(l), ks[l], ds[l]);
+    }
+#endif
+    for (; i < n; ++i) {
         const glm::vec3& v = vertices[i];
         const float d2 = v.x * v.x + v.y * v.y + v.z * v.z;
         const float t = kTilt2 * d2;
@@ -124,11 +192,7 @@ void VoxelBody::HullPoints(const std::vector<glm::vec3>& vertices, std::vector<g
         const int sx = 1 + static_cast<int>(v.x * v.x > t) * (2 * static_cast<int>(v.x > 0.0f) - 1);
         const int sy = 1 + static_cast<int>(v.y * v.y > t) * (2 * static_cast<int>(v.y > 0.0f) - 1);
         const int sz = 1 + static_cast<int>(v.z * v.z > t) * (2 * static_cast<int>(v.z > 0.0f) - 1);
-        const int k = sx * 9 + sy * 3 + sz;
-        if (d2 > best[k]) {
-            best[k] = d2;
-            pick[k] = static_cast<int>(i);
-        }
+        offer(i, sx * 9 + sy * 3 + sz, d2);
     }
     out.clear();
     for (int k = 0; k < 27; ++k)
@@ -177,32 +241,41 @@ void VoxelBody::Build() {
     }
 }
 
-void VoxelBody::GlowShell(const glm::vec3& h, float reach) {
+std::pair<std::size_t, std::size_t> VoxelBody::GlowShell(const glm::vec3& h, float reach) {
     // Each shell vertex within `reach` of the crater: red = clamp((red + 1 - d / reach) × 3, 0, 1), four
     // vertices at a time where SSE2 is there (its square root and division round as the scalar ones do).
     const float reach2 = reach * reach;
-    const std::size_t n = _shellVerts.size();
+    const std::size_t n = std::min(_shellVerts.size(), _shellColours.size());
+    std::size_t first = n, last = 0;
     std::size_t i = 0;
 #if defined(__SSE2__)
-    const __m128 hx = _mm_set1_ps(h.x), hy = _mm_set1_ps(h.y), hz = _mm_set1_ps(h.z);
-    const __m128 r2 = _mm_set1_ps(reach2), r = _mm_set1_ps(reach);
-    const __m128 one = _mm_set1_ps(1.0f), three = _mm_set1_ps(3.0f), zero = _mm_setzero_ps();
-    for (; i + 4 <= n; i += 4) {
-        const __m128 ex = _mm_sub_ps(_mm_loadu_ps(&shellX_[i]), hx);
-        const __m128 ey = _mm_sub_ps(_mm_loadu_ps(&shellY_[i]), hy);
-        const __m128 ez = _mm_sub_ps(_mm_loadu_ps(&shellZ_[i]), hz);
-        const __m128 e2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey)), _mm_mul_ps(ez, ez));
-        const __m128 d = _mm_sqrt_ps(e2);
-        const int near = _mm_movemask_ps(_mm_and_ps(_mm_cmplt_ps(e2, r2), _mm_cmplt_ps(d, r)));
-        if (near == 0) continue;
-        const __m128 red = _mm_set_ps(_shellColours[i + 3].r, _shellColours[i + 2].r, _shellColours[i + 1].r,
-                                      _shellColours[i].r);
-        const __m128 glow = _mm_min_ps(
-            _mm_max_ps(_mm_mul_ps(_mm_sub_ps(_mm_add_ps(red, one), _mm_div_ps(d, r)), three), zero), one);
-        alignas(16) float out[4];
-        _mm_store_ps(out, glow);
-        for (int k = 0; k < 4; ++k)
-            if (near & (1 << k)) _shellColours[i + static_cast<std::size_t>(k)].r = out[k];
+    if (shellAxes_ && shellAxes_->x.size() >= n) {
+        const float* const xs = shellAxes_->x.data();
+        const float* const ys = shellAxes_->y.data();
+        const float* const zs = shellAxes_->z.data();
+        const __m128 hx = _mm_set1_ps(h.x), hy = _mm_set1_ps(h.y), hz = _mm_set1_ps(h.z);
+        const __m128 r2 = _mm_set1_ps(reach2), r = _mm_set1_ps(reach);
+        const __m128 one = _mm_set1_ps(1.0f), three = _mm_set1_ps(3.0f), zero = _mm_setzero_ps();
+        for (; i + 4 <= n; i += 4) {
+            const __m128 ex = _mm_sub_ps(_mm_loadu_ps(xs + i), hx);
+            const __m128 ey = _mm_sub_ps(_mm_loadu_ps(ys + i), hy);
+            const __m128 ez = _mm_sub_ps(_mm_loadu_ps(zs + i), hz);
+            const __m128 e2 =
+                _mm_add_ps(_mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey)), _mm_mul_ps(ez, ez));
+            const __m128 d = _mm_sqrt_ps(e2);
+            const int near = _mm_movemask_ps(_mm_and_ps(_mm_cmplt_ps(e2, r2), _mm_cmplt_ps(d, r)));
+            if (near == 0) continue;
+            const __m128 red = _mm_set_ps(_shellColours[i + 3].r, _shellColours[i + 2].r,
+                                          _shellColours[i + 1].r, _shellColours[i].r);
+            const __m128 glow = _mm_min_ps(
+                _mm_max_ps(_mm_mul_ps(_mm_sub_ps(_mm_add_ps(red, one), _mm_div_ps(d, r)), three), zero), one);
+            alignas(16) float out[4];
+            _mm_store_ps(out, glow);
+            for (int k = 0; k < 4; ++k)
+                if (near & (1 << k)) _shellColours[i + static_cast<std::size_t>(k)].r = out[k];
+            first = std::min(first, i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(near))));
+            last = i + 4 - static_cast<std::size_t>(__builtin_clz(static_cast<unsigned>(near)) - 28);
+        }
     }
 #endif
     for (; i < n; ++i) {
@@ -210,9 +283,12 @@ void VoxelBody::GlowShell(const glm::vec3& h, float reach) {
         const float e2 = glm::dot(e, e);
         if (!(e2 < reach2)) continue;
         const float d = std::sqrt(e2);
-        if (d < reach)
-            _shellColours[i].r = std::clamp((_shellColours[i].r + 1.0f - d / reach) * 3.0f, 0.0f, 1.0f);
+        if (!(d < reach)) continue;
+        _shellColours[i].r = std::clamp((_shellColours[i].r + 1.0f - d / reach) * 3.0f, 0.0f, 1.0f);
+        first = std::min(first, i);
+        last = i + 1;
     }
+    return {first, std::max(first, last)};
 }
 
 void VoxelBody::RemoveTerrain(const glm::vec3& pos, float brushSize, float amplitude, wb::GameObject* cause) {
@@ -246,9 +322,13 @@ void VoxelBody::RemoveTerrain(const glm::vec3& pos, float brushSize, float ampli
                 }
                 if (before < _terrainSurface && density >= _terrainSurface) --_currentMass;
             }
-    GlowShell(h, 3.0f * brushSize);
+    const auto [glowFirst, glowLast] = GlowShell(h, 3.0f * brushSize);
+    // Only the span the glow wrote goes back to the shell (its colours are the shell's own copy).
     if (wb::MeshRenderer* shell = _shell.get())
-        if (const auto& m = shell->mesh()) m->setColors(_shellColours);
+        if (const auto& m = shell->mesh())
+            if (glowLast > glowFirst &&
+                !m->setColorRange(glowFirst, _shellColours.data() + glowFirst, glowLast - glowFirst))
+                m->setColors(_shellColours);
     if (!changed) {
         // Heating alone: the colours follow the temperature without a new mesh.
         if (_body && _body->_temperature != appliedTemperature_ && _mesh && !_mesh->colors().empty()) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -77,8 +78,12 @@ class VoxelBody : public BodyTerrain {
     void Mesh();
     void Build();
     float appliedTemperature_ = 0.0f;
-    void GlowShell(const glm::vec3& h, float reach);
-    std::vector<float> shellX_, shellY_, shellZ_;  // the shell's vertices by axis, for the glow
+    // Glows the shell around a crater; returns the span of shell vertices written, [first, second).
+    std::pair<std::size_t, std::size_t> GlowShell(const glm::vec3& h, float reach);
+    struct ShellAxes;
+    std::shared_ptr<const ShellAxes> shellAxes_;
+    static std::shared_ptr<const ShellAxes> sharedShellAxes(
+        const std::vector<glm::vec3>& vertices);  // the shell's vertices by axis, for the glow
     std::vector<glm::vec3> hull_;
     // The last build as the mesher recorded it, and the samples carved since (bit z of [x * 11 + y]): a
     // crater re-meshes only the cubes around it.

@@ -293,7 +293,8 @@ ChunkMesher<N>::ChunkMesher()
       refSlots_(kMaxIndices + 16),
       refBases_(kMaxIndices + 16),
       slots_(kMaxVertices),
-      recordCubes_(static_cast<std::size_t>(kCubesPerAxis) * kCubesPerAxis * kCubesPerAxis) {
+      recordCubes_(static_cast<std::size_t>(kCubesPerAxis) * kCubesPerAxis * kCubesPerAxis),
+      spans_(2 * static_cast<std::size_t>(kCubesPerAxis) * kCubesPerAxis * kCubesPerAxis + 2) {
     static_assert(N >= 2 && N <= 32, "rows of samples are kept in 32-bit masks");
     static_assert(kSampleCount <= 65536, "a cube's first sample is kept in 16 bits");
 }
@@ -480,14 +481,16 @@ void ChunkMesher<N>::Remesh(const float* density, const std::uint8_t* alive, con
     glm::vec3* const normals = normals_.data();
     std::uint32_t* const cubes = cubes_.data();
     std::uint32_t* const indices = indices_.data();
-    std::uint32_t* const slots = slots_.data();
+    Offset* const slots = slots_.data();
     Cube* const recorded = recordCubes_.data();
     std::uint32_t vertexCount = 0;
     int indexCount = 0, cubeCount = 0;
     const std::array<ConfigurationSlots, 256>& slotTable = configurationSlots<N>();
 
-    // The vertex of the lattice edge in weld slot `edge`, as March makes it, normalised at once.
-    auto edgeIndex = [&](std::uint32_t edge, int base) __attribute__((always_inline))->std::uint32_t {
+    // The vertex of the lattice edge in weld slot `edge`, as March makes it (its normal the raw gradient,
+    // normalised once its span is done); `made` counts the vertices.
+    auto edgeIndex = [&](std::uint32_t edge, int base, std::uint32_t& made) __attribute__((always_inline))
+                         ->std::uint32_t {
         std::uint32_t* const edgeSlot = weld + edge;
         const std::uint32_t cached = *edgeSlot;
         if ((cached >> kIndexBits) == generation) return cached & kIndexMask;
@@ -497,37 +500,76 @@ void ChunkMesher<N>::Remesh(const float* density, const std::uint8_t* alive, con
         if (c.slot != static_cast<int>(edge) && (*slot >> kIndexBits) == generation) {
             index = *slot & kIndexMask;
         } else {
-            index = vertexCount++;
+            index = made++;
             vertices[index] = c.vertex;
             cubes[index] = static_cast<std::uint32_t>(base);
-            slots[index] = static_cast<std::uint32_t>(c.slot);
+            slots[index] = static_cast<Offset>(c.slot);
             *slot = stamp | index;
-            normals[index] = unitNormal(crossingGradient<N>(density, c, edge));
+            normals[index] = crossingGradient<N>(density, c, edge);
         }
         *edgeSlot = stamp | index;
         return index;
     };
-    // One cube marched: its triangle-table row's edges welded in order, triangles of zero area dropped.
-    auto marchCube = [&](int base, std::uint32_t configuration) __attribute__((always_inline)) {
-        recorded[cubeCount++] =
-            Cube{static_cast<std::uint32_t>(base), vertexCount, static_cast<std::uint32_t>(indexCount)};
-        const ConfigurationSlots& row = slotTable[configuration];
-        const std::uint32_t first = static_cast<std::uint32_t>(3 * base);
-        for (int k = 0; k < row.count; k += 3) {
-            const std::uint32_t i0 = edgeIndex(first + static_cast<std::uint32_t>(row.slot[k]), base);
-            const std::uint32_t i1 = edgeIndex(first + static_cast<std::uint32_t>(row.slot[k + 1]), base);
-            const std::uint32_t i2 = edgeIndex(first + static_cast<std::uint32_t>(row.slot[k + 2]), base);
+    // Welds and interpolates the edges refs[from, to) name (three a triangle, each with the first sample of
+    // the cube naming it), in order, dropping triangles of zero area; each cube's first ref starts its
+    // record.
+    std::uint32_t* const refSlots = refSlots_.data();
+    std::uint16_t* const refBases = refBases_.data();
+    auto resolve = [&](int from, int to) {
+        std::uint32_t made = vertexCount;
+        int written = indexCount;
+        int current = -1;
+        for (int r = from; r < to; r += 3) {
+            const int base = refBases[r];
+            if (base != current) {
+                recorded[cubeCount++] =
+                    Cube{static_cast<Offset>(base), static_cast<Offset>(made), static_cast<Offset>(written)};
+                current = base;
+            }
+            const std::uint32_t i0 = edgeIndex(refSlots[r], base, made);
+            const std::uint32_t i1 = edgeIndex(refSlots[r + 1], base, made);
+            const std::uint32_t i2 = edgeIndex(refSlots[r + 2], base, made);
             if (i0 == i1 || i1 == i2 || i0 == i2 || zeroArea(vertices[i0], vertices[i1], vertices[i2]))
                 continue;
-            indices[indexCount] = i0;
-            indices[indexCount + 1] = i1;
-            indices[indexCount + 2] = i2;
-            indexCount += 3;
+            indices[written] = i0;
+            indices[written + 1] = i1;
+            indices[written + 2] = i2;
+            written += 3;
         }
+        normaliseAll(normals + vertexCount, static_cast<int>(made - vertexCount));
+        vertexCount = made;
+        indexCount = written;
+    };
+    // The edges of cube `base`'s triangle-table row into refs[at, ...): sixteen written, the row's length
+    // returned.
+    auto listEdges = [&](int base, std::uint32_t configuration, int at) __attribute__((always_inline)) {
+        const ConfigurationSlots& row = slotTable[configuration];
+        std::uint32_t* const slotsOut = refSlots + at;
+        std::uint16_t* const basesOut = refBases + at;
+#if defined(__SSE2__)
+        const __m128i weldBase = _mm_set1_epi32(3 * base);
+        const __m128i* const slotsIn = reinterpret_cast<const __m128i*>(row.slot.data());
+        __m128i* const slotsTo = reinterpret_cast<__m128i*>(slotsOut);
+        _mm_storeu_si128(slotsTo, _mm_add_epi32(_mm_load_si128(slotsIn), weldBase));
+        _mm_storeu_si128(slotsTo + 1, _mm_add_epi32(_mm_load_si128(slotsIn + 1), weldBase));
+        _mm_storeu_si128(slotsTo + 2, _mm_add_epi32(_mm_load_si128(slotsIn + 2), weldBase));
+        _mm_storeu_si128(slotsTo + 3, _mm_add_epi32(_mm_load_si128(slotsIn + 3), weldBase));
+        const __m128i cubeBase = _mm_set1_epi16(static_cast<short>(base));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(basesOut), cubeBase);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(basesOut + 8), cubeBase);
+#else
+        for (int k = 0; k < 16; ++k) {
+            slotsOut[k] = static_cast<std::uint32_t>(3 * base + row.slot[k]);
+            basesOut[k] = static_cast<std::uint16_t>(base);
+        }
+#endif
+        return row.count;
     };
     auto marchAt = [&](int base) {
         const int x = base / Grid<N>::kStrideX, y = (base / Grid<N>::kStrideY) % N, z = base % N;
-        marchCube(base, cubeConfiguration<N>(rows, x, y, z));
+        // Past every listed ref: the list is done with by the time a run is copied or marched.
+        const int at = kMaxIndices;
+        resolve(at, at + listEdges(base, cubeConfiguration<N>(rows, x, y, z), at));
     };
 
     // A run of unchanged cubes, consecutive in the last build too, is that build's vertices and triangles
@@ -547,7 +589,7 @@ void ChunkMesher<N>::Remesh(const float* density, const std::uint8_t* alive, con
         // Locals, not the captured counts: the stores below could otherwise alias them.
         const std::uint32_t madeBefore = vertexCount, writtenBefore = static_cast<std::uint32_t>(indexCount);
         const std::uint32_t shift = madeBefore - vs;  // unsigned: wraps when the run moves down
-        const std::uint32_t* __restrict const oldSlots = record.slots.data();
+        const Offset* __restrict const oldSlots = record.slots.data();
         const std::uint32_t* __restrict const oldIndices = previous->indices + is;
         std::uint32_t* __restrict const table = weld;
         std::uint32_t* __restrict const out = indices + writtenBefore;
@@ -599,7 +641,7 @@ void ChunkMesher<N>::Remesh(const float* density, const std::uint8_t* alive, con
         }
         std::memcpy(vertices + madeBefore, previous->vertices + vs, (ve - vs) * sizeof(glm::vec3));
         std::memcpy(normals + madeBefore, previous->normals + vs, (ve - vs) * sizeof(glm::vec3));
-        std::memcpy(slots + madeBefore, oldSlots + vs, (ve - vs) * sizeof(std::uint32_t));
+        std::memcpy(slots + madeBefore, oldSlots + vs, (ve - vs) * sizeof(Offset));
         for (std::uint32_t v = vs; v < ve; ++v)
             table[oldSlots[v]] = stamp | (v + shift);
         std::uint32_t* __restrict const made = cubes;
@@ -609,7 +651,8 @@ void ChunkMesher<N>::Remesh(const float* density, const std::uint8_t* alive, con
             const std::uint32_t end = k == lastCube ? ve : oldCubes[k + 1].vertexStart;
             for (std::uint32_t v = c.vertexStart; v < end; ++v)
                 made[v + shift] = c.base;
-            into[k - firstCube] = Cube{c.base, c.vertexStart + shift, c.indexStart - is + writtenBefore};
+            into[k - firstCube] = Cube{c.base, static_cast<Offset>(c.vertexStart + shift),
+                                       static_cast<Offset>(c.indexStart - is + writtenBefore)};
         }
         cubeCount += lastCube - firstCube + 1;
         vertexCount = madeBefore + (ve - vs);
@@ -617,10 +660,16 @@ void ChunkMesher<N>::Remesh(const float* density, const std::uint8_t* alive, con
         copiedCubes_ += lastCube - firstCube + 1;
     };
 
-    int runFirst = -1, runLast = -1, nextOld = 0;
-    auto endRun = [&] {
-        if (runFirst >= 0) copyRun(runFirst, runLast);
-        runFirst = -1;
+    // First the walk, into spans in walk order: runs of the last build's cubes to copy, and lists of the
+    // edges the other cubes name. Then the spans in that order.
+    Span* const spans = spans_.data();
+    int spanCount = 0, refCount = 0, nextOld = 0;
+    auto addRun = [&](int first, int last) {
+        Span* const previousSpan = spanCount > 0 ? &spans[spanCount - 1] : nullptr;
+        if (previousSpan && previousSpan->refStart < 0 && previousSpan->last + 1 == first)
+            previousSpan->last = last;
+        else
+            spans[spanCount++] = Span{first, last, -1, -1};
     };
     for (int x = 0; x < kCubesPerAxis; ++x) {
         for (int y = 0; y < kCubesPerAxis; ++y) {
@@ -638,14 +687,8 @@ void ChunkMesher<N>::Remesh(const float* density, const std::uint8_t* alive, con
                 while (last < oldCubeCount &&
                        oldCubes[last].base < static_cast<std::uint32_t>(rowBase + kCubesPerAxis))
                     ++last;
-                if (last > nextOld) {
-                    if (runFirst < 0 || nextOld != runLast + 1) {
-                        endRun();
-                        runFirst = nextOld;
-                    }
-                    runLast = last - 1;
-                    nextOld = last;
-                }
+                if (last > nextOld) addRun(nextOld, last - 1);
+                nextOld = last;
                 continue;
             }
             while (mixed != 0) {
@@ -654,27 +697,32 @@ void ChunkMesher<N>::Remesh(const float* density, const std::uint8_t* alive, con
                 const int base = rowBase + z;
                 if (!alive[base]) continue;
                 if (!((rowDirty >> z) & 1u)) {
-                    // Unchanged, so in the last build too: joins the run when it followed the run's last cube
-                    // there.
+                    // Unchanged, so in the last build too.
                     while (nextOld < oldCubeCount &&
                            oldCubes[nextOld].base < static_cast<std::uint32_t>(base))
                         ++nextOld;
                     if (nextOld < oldCubeCount &&
                         oldCubes[nextOld].base == static_cast<std::uint32_t>(base)) {
-                        if (runFirst < 0 || nextOld != runLast + 1) {
-                            endRun();
-                            runFirst = nextOld;
-                        }
-                        runLast = nextOld++;
+                        addRun(nextOld, nextOld);
+                        ++nextOld;
                         continue;
                     }
                 }
-                endRun();
-                marchCube(base, cubeConfiguration<N>(rows, x, y, z));
+                const int count = listEdges(base, cubeConfiguration<N>(rows, x, y, z), refCount);
+                if (spanCount > 0 && spans[spanCount - 1].refStart >= 0)
+                    spans[spanCount - 1].refEnd = refCount + count;
+                else
+                    spans[spanCount++] = Span{0, 0, refCount, refCount + count};
+                refCount += count;
             }
         }
     }
-    endRun();
+    for (int k = 0; k < spanCount; ++k) {
+        if (spans[k].refStart < 0)
+            copyRun(spans[k].first, spans[k].last);
+        else
+            resolve(spans[k].refStart, spans[k].refEnd);
+    }
 
     vertexCount_ = static_cast<int>(vertexCount);
     indexCount_ = indexCount;

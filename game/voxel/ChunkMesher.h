@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -40,14 +41,18 @@ class ChunkMesher {
 
     /// What one grid's build leaves for the next: the weld slot each vertex was made under and where each
     /// meshed cube's vertices and indices began. Kept by the grid's owner, one per grid.
+    /// Narrow enough for every slot, sample, vertex and index count of the grid (16 bits for small grids,
+    /// so a record costs the cache little).
+    using Offset =
+        std::conditional_t<(kMaxIndices < 65536 && 4 * kSampleCount < 65536), std::uint16_t, std::uint32_t>;
     struct Record {
         struct Cube {
-            std::uint32_t base;         ///< the cube's first sample
-            std::uint32_t vertexStart;  ///< vertices made before this cube's
-            std::uint32_t indexStart;   ///< indices written before this cube's
+            Offset base;         ///< the cube's first sample
+            Offset vertexStart;  ///< vertices made before this cube's
+            Offset indexStart;   ///< indices written before this cube's
         };
-        std::vector<std::uint32_t> slots;  ///< per vertex
-        std::vector<Cube> cubes;           ///< every mixed, live cube, in walk order
+        std::vector<Offset> slots;  ///< per vertex
+        std::vector<Cube> cubes;    ///< every mixed, live cube, in walk order
         int vertexCount = 0;
         int indexCount = 0;
         bool valid = false;  ///< false until a build is recorded
@@ -106,8 +111,14 @@ class ChunkMesher {
     std::vector<std::uint32_t> refSlots_;
     std::vector<std::uint16_t> refBases_;
     // Remesh's record of the build in progress, copied into the owner's Record at the end.
-    std::vector<std::uint32_t> slots_;
+    std::vector<Offset> slots_;
     std::vector<typename Record::Cube> recordCubes_;
+    // Remesh's walk in order: a run of the last build's cubes [first, last] to copy (refStart < 0), or the
+    // listed edges refs[refStart, refEnd) of cubes to march.
+    struct Span {
+        int first, last, refStart, refEnd;
+    };
+    std::vector<Span> spans_;
     int vertexCount_ = 0;
     int indexCount_ = 0;
     int copiedCubes_ = 0;

@@ -12,6 +12,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFile.h"
 #include "engine/render/MeshShapes.h"
+#include "engine/render/RenderStats.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
 using namespace wb;
@@ -85,6 +86,26 @@ TEST(MeshTest, RejectsBadIndicesAndTooManyVerticesFor16Bit) {
     EXPECT_TRUE(mesh.setVertices({{0, 0, 0}, {1, 0, 0}}));
     EXPECT_TRUE(mesh.triangles().empty());
     EXPECT_GE(log.lines().size(), 4u);
+}
+
+// Long index lists are checked eight at a time: one index out of range anywhere (each of the eight
+// places, the tail, the largest 32-bit values) still refuses the list, and the last vertex is accepted.
+TEST(MeshTest, OneBadIndexAnywhereInALongListRefusesIt) {
+    LogCapture log;
+    Mesh mesh;
+    ASSERT_TRUE(mesh.setVertices(std::vector<glm::vec3>(10, glm::vec3(0.0f))));
+    std::vector<std::uint32_t> good(27);
+    for (std::size_t i = 0; i < good.size(); ++i)
+        good[i] = static_cast<std::uint32_t>(i % 10);
+    good[13] = 9;
+    EXPECT_TRUE(mesh.setTriangles(good));
+    for (const std::uint32_t bad : {10u, 11u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu})
+        for (std::size_t at = 0; at < good.size(); ++at) {
+            std::vector<std::uint32_t> indices = good;
+            indices[at] = bad;
+            EXPECT_FALSE(mesh.setTriangles(indices)) << bad << " at " << at;
+        }
+    EXPECT_EQ(mesh.triangles(), good);
 }
 
 TEST(MeshFileTest, RoundTripKeepsEveryChannelAndRejectsDamage) {
@@ -203,4 +224,57 @@ TEST(MeshTest, ReuploadsOnlyWhenChangedAndDrawsAfterShrinking) {
         mesh->upload();
     }
     EXPECT_EQ(mesh->uploadCount(), 4);
+}
+
+TEST(MeshTest, AColourSpanChangesInPlaceAndGoesUpAlone) {
+    test::renderDevice();
+    auto mesh = MeshShapes::uvSphere(1.0f, 16, 8);
+    const std::size_t n = mesh->vertices().size();
+    mesh->setColors(std::vector<glm::vec4>(n, glm::vec4(0.0f)));
+    const std::vector<glm::vec4> glow(3, glm::vec4(1.0f, 0.5f, 0.0f, 1.0f));
+    // Before the first upload everything goes up anyway.
+    EXPECT_TRUE(mesh->setColorRange(0, glow.data(), glow.size()));
+    mesh->upload();
+    EXPECT_EQ(mesh->colors()[2], glow[2]);
+
+    const std::int64_t before = RenderStats::snapshot().uploadedBytes;
+    EXPECT_TRUE(mesh->setColorRange(5, glow.data(), glow.size()));
+    EXPECT_TRUE(mesh->setColorRange(9, glow.data(), 1));
+    mesh->upload();
+    // Vertices 5 to 9, twelve floats each.
+    EXPECT_EQ(RenderStats::snapshot().uploadedBytes - before,
+              static_cast<std::int64_t>(5 * 12 * sizeof(float)));
+    EXPECT_EQ(mesh->colors()[7], glow[0]);
+    EXPECT_EQ(mesh->colors()[8], glm::vec4(0.0f));
+
+    // A span past the colours changes nothing.
+    EXPECT_FALSE(mesh->setColorRange(n - 1, glow.data(), 2));
+    EXPECT_FALSE(mesh->setColorRange(n + 1, glow.data(), 0));
+    EXPECT_EQ(mesh->colors()[n - 1], glm::vec4(0.0f));
+}
+
+// Bounds are taken four vertices at a time: on every count (the tail included) and with NaNs among the
+// vertices they are exactly the plain loop's.
+TEST(MeshTest, BoundsMatchThePlainLoopOnEveryCount) {
+    std::uint32_t state = 12345u;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / static_cast<float>(1u << 24) * 20.0f - 10.0f;
+    };
+    for (const std::size_t count : {1u, 3u, 7u, 8u, 9u, 13u, 64u, 1001u}) {
+        std::vector<glm::vec3> vs(count);
+        for (glm::vec3& v : vs)
+            v = glm::vec3(next(), next(), next());
+        if (count > 5) vs[count / 2].y = std::numeric_limits<float>::quiet_NaN();
+        glm::vec3 lo = vs[0], hi = vs[0];
+        for (const glm::vec3& v : vs) {
+            lo = glm::min(lo, v);
+            hi = glm::max(hi, v);
+        }
+        Mesh mesh;
+        mesh.setIndexFormat(IndexFormat::UInt32);
+        ASSERT_TRUE(mesh.setVertices(vs));
+        EXPECT_EQ(mesh.bounds().center, (lo + hi) * 0.5f) << count;
+        EXPECT_EQ(mesh.bounds().extents, (hi - lo) * 0.5f) << count;
+    }
 }
