@@ -161,6 +161,26 @@ TEST(PhysicsShapeSwap, AKinematicPlatformTurnedToItsTrianglesStillCarriesTheBall
     EXPECT_EQ(carrier.velocity(), glm::vec3(0.0f));
 }
 
+TEST(PhysicsShapeSwap, ABoxWhoseCentreMovesTakesTheBodysCentreOfMassWithIt) {
+    PhysicsScene s;
+    GameObject& g = s.scene.createObject("crate");
+    auto& crate = g.addComponent<BoxCollider>();
+    Rigidbody& rb = g.addComponent<Rigidbody>();
+    rb.setUseGravity(false);
+    s.frames(2);
+    const int proxy = proxyId(rb);
+    crate.setCenter({0, 1, 0});
+    crate.setSize({2, 2, 2});
+    s.world.flush();
+    EXPECT_EQ(proxyId(rb), proxy);
+    EXPECT_NEAR(topAt(s, 0, 0), 2.0f, 0.02f);
+    const glm::vec3 com = rb.worldCenterOfMass();
+    EXPECT_NEAR(com.y, 1.0f, 1e-5f);
+    s.frames(10);
+    EXPECT_NEAR(g.transform().position().y, 0.0f, 1e-5f) << "the object moved with its centre of mass";
+    EXPECT_NEAR(topAt(s, 0, 0), 2.0f, 0.02f);
+}
+
 // Whatever happens between the re-mesh and the next flush, the world ends up as a full rebuild
 // would leave it: the ray meets the new shape where it is, or nothing when it is gone.
 TEST(PhysicsShapeSwap, ChangesBeforeTheSwapFallBackToAFullRebuild) {
