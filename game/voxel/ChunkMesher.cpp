@@ -87,6 +87,31 @@ const std::array<ConfigurationSlots, 256>& configurationSlots() {
     return table;
 }
 
+// The lattice edges a cube's triangle-table row names, as weld slots (three times the sample plus the
+// axis) with the cube's first sample beside each: sixteen entries written whatever the row's length (so
+// the length costs no branch), the length returned.
+[[gnu::always_inline]] inline int listEdges(const ConfigurationSlots& row, int base, std::uint32_t* slotsOut,
+                                            std::uint16_t* basesOut) {
+#if defined(__SSE2__)
+    const __m128i weldBase = _mm_set1_epi32(3 * base);
+    const __m128i* const slotsIn = reinterpret_cast<const __m128i*>(row.slot.data());
+    __m128i* const slotsTo = reinterpret_cast<__m128i*>(slotsOut);
+    _mm_storeu_si128(slotsTo, _mm_add_epi32(_mm_load_si128(slotsIn), weldBase));
+    _mm_storeu_si128(slotsTo + 1, _mm_add_epi32(_mm_load_si128(slotsIn + 1), weldBase));
+    _mm_storeu_si128(slotsTo + 2, _mm_add_epi32(_mm_load_si128(slotsIn + 2), weldBase));
+    _mm_storeu_si128(slotsTo + 3, _mm_add_epi32(_mm_load_si128(slotsIn + 3), weldBase));
+    const __m128i cubeBase = _mm_set1_epi16(static_cast<short>(base));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(basesOut), cubeBase);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(basesOut + 8), cubeBase);
+#else
+    for (int k = 0; k < 16; ++k) {
+        slotsOut[k] = static_cast<std::uint32_t>(3 * base + row.slot[k]);
+        basesOut[k] = static_cast<std::uint16_t>(base);
+    }
+#endif
+    return row.count;
+}
+
 // One bit per sample, in storage order: set when the density is above the iso level (NaN is not).
 template <int N>
 void airMask(const float* density, std::uint64_t* bits) {
@@ -362,27 +387,8 @@ void ChunkMesher<N>::March(const float* density, const std::uint8_t* alive, cons
                 } else {
                     configuration = cubeConfiguration<N>(rows, x, y, z);
                 }
-                const ConfigurationSlots& row = slotTable[configuration];
-                std::uint32_t* const slotsOut = refSlots + refCount;
-                std::uint16_t* const basesOut = refBases + refCount;
-#if defined(__SSE2__)
-                const __m128i weldBase = _mm_set1_epi32(3 * base);
-                const __m128i* const slotsIn = reinterpret_cast<const __m128i*>(row.slot.data());
-                __m128i* const slotsTo = reinterpret_cast<__m128i*>(slotsOut);
-                _mm_storeu_si128(slotsTo, _mm_add_epi32(_mm_load_si128(slotsIn), weldBase));
-                _mm_storeu_si128(slotsTo + 1, _mm_add_epi32(_mm_load_si128(slotsIn + 1), weldBase));
-                _mm_storeu_si128(slotsTo + 2, _mm_add_epi32(_mm_load_si128(slotsIn + 2), weldBase));
-                _mm_storeu_si128(slotsTo + 3, _mm_add_epi32(_mm_load_si128(slotsIn + 3), weldBase));
-                const __m128i cubeBase = _mm_set1_epi16(static_cast<short>(base));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(basesOut), cubeBase);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(basesOut + 8), cubeBase);
-#else
-                for (int k = 0; k < 16; ++k) {
-                    slotsOut[k] = static_cast<std::uint32_t>(3 * base + row.slot[k]);
-                    basesOut[k] = static_cast<std::uint16_t>(base);
-                }
-#endif
-                refCount += row.count;
+                refCount +=
+                    listEdges(slotTable[configuration], base, refSlots + refCount, refBases + refCount);
             }
         }
     }
@@ -540,36 +546,12 @@ void ChunkMesher<N>::Remesh(const float* density, const std::uint8_t* alive, con
         vertexCount = made;
         indexCount = written;
     };
-    // The edges of cube `base`'s triangle-table row into refs[at, ...): sixteen written, the row's length
-    // returned.
-    auto listEdges = [&](int base, std::uint32_t configuration, int at) __attribute__((always_inline)) {
-        const ConfigurationSlots& row = slotTable[configuration];
-        std::uint32_t* const slotsOut = refSlots + at;
-        std::uint16_t* const basesOut = refBases + at;
-#if defined(__SSE2__)
-        const __m128i weldBase = _mm_set1_epi32(3 * base);
-        const __m128i* const slotsIn = reinterpret_cast<const __m128i*>(row.slot.data());
-        __m128i* const slotsTo = reinterpret_cast<__m128i*>(slotsOut);
-        _mm_storeu_si128(slotsTo, _mm_add_epi32(_mm_load_si128(slotsIn), weldBase));
-        _mm_storeu_si128(slotsTo + 1, _mm_add_epi32(_mm_load_si128(slotsIn + 1), weldBase));
-        _mm_storeu_si128(slotsTo + 2, _mm_add_epi32(_mm_load_si128(slotsIn + 2), weldBase));
-        _mm_storeu_si128(slotsTo + 3, _mm_add_epi32(_mm_load_si128(slotsIn + 3), weldBase));
-        const __m128i cubeBase = _mm_set1_epi16(static_cast<short>(base));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(basesOut), cubeBase);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(basesOut + 8), cubeBase);
-#else
-        for (int k = 0; k < 16; ++k) {
-            slotsOut[k] = static_cast<std::uint32_t>(3 * base + row.slot[k]);
-            basesOut[k] = static_cast<std::uint16_t>(base);
-        }
-#endif
-        return row.count;
-    };
     auto marchAt = [&](int base) {
         const int x = base / Grid<N>::kStrideX, y = (base / Grid<N>::kStrideY) % N, z = base % N;
         // Past every listed ref: the list is done with by the time a run is copied or marched.
         const int at = kMaxIndices;
-        resolve(at, at + listEdges(base, cubeConfiguration<N>(rows, x, y, z), at));
+        resolve(at, at + listEdges(slotTable[cubeConfiguration<N>(rows, x, y, z)], base, refSlots + at,
+                                   refBases + at));
     };
 
     // A run of unchanged cubes, consecutive in the last build too, is that build's vertices and triangles
@@ -708,7 +690,8 @@ void ChunkMesher<N>::Remesh(const float* density, const std::uint8_t* alive, con
                         continue;
                     }
                 }
-                const int count = listEdges(base, cubeConfiguration<N>(rows, x, y, z), refCount);
+                const int count = listEdges(slotTable[cubeConfiguration<N>(rows, x, y, z)], base,
+                                            refSlots + refCount, refBases + refCount);
                 if (spanCount > 0 && spans[spanCount - 1].refStart >= 0)
                     spans[spanCount - 1].refEnd = refCount + count;
                 else
