@@ -8,7 +8,9 @@
 // not alive produces nothing. The walk first lists the edges every cube's triangle-table row names (a
 // fixed-size copy per cube, so the rows' lengths cost no branch), then welds and interpolates them in that
 // order; normals are normalised in one pass at the end. The mesher keeps its scratch between builds (so one
-// instance shared by grids of the same size stays in cache); its output stays valid until the next March.
+// instance shared by grids of the same size stays in cache); its output stays valid until the next build.
+// Remesh makes the same output from a grid's last build and the samples changed since: the cubes far
+// enough from every change are copied from that build rather than marched (the solar bodies' craters).
 #pragma once
 
 #include <array>

@@ -3,6 +3,7 @@
 // reference: every cube in order, each crossing interpolated where it is met and welded by slot, its normal
 // the density's gradient there, triangles of zero area dropped. Same vertices, normals, indices and
 // creating cubes, bit for bit, on random fields with iso values, a sphere, and a field with dead samples.
+// Then Remesh, from a grid's last build and its changed samples, against March from scratch.
 #include <gtest/gtest.h>
 
 #include <algorithm>
