@@ -7,6 +7,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/InputScript.h"
 #include "tests/support/Run.h"
 
 using wbtest::run;
@@ -33,24 +34,7 @@ struct CreatorRun : ::testing::Test {
     void tap(nlohmann::json& script, int frame, const std::string& name) {
         nlohmann::json before = play(script, frame, "--no-render");
         ASSERT_TRUE(before["ui.buttons"].contains(name)) << name << ": " << before["ui.buttons"];
-        const auto& r = before["ui.buttons"][name];
-        const double x = r[0].get<double>() + r[2].get<double>() / 2,
-                     y = r[1].get<double>() + r[3].get<double>() / 2;
-        script.push_back({{"frame", frame}, {"type", "down"}, {"x", x}, {"y", y}});
-        script.push_back({{"frame", frame + 2}, {"type", "up"}, {"x", x}, {"y", y}});
-    }
-    // A held stroke from (x0, y0) to (x1, y1) over frames frames.
-    static void stroke(nlohmann::json& script, int frame, int frames, double x0, double y0, double x1,
-                       double y1) {
-        script.push_back({{"frame", frame}, {"type", "down"}, {"x", x0}, {"y", y0}});
-        for (int i = 1; i <= frames; ++i) {
-            const double t = static_cast<double>(i) / frames;
-            script.push_back({{"frame", frame + i},
-                              {"type", "move"},
-                              {"x", x0 + (x1 - x0) * t},
-                              {"y", y0 + (y1 - y0) * t}});
-        }
-        script.push_back({{"frame", frame + frames + 1}, {"type", "up"}, {"x", x1}, {"y", y1}});
+        wbtest::tapCentre(script, frame, before["ui.buttons"][name]);
     }
     std::string dir;
     std::map<std::string, nlohmann::json> seen;
@@ -64,15 +48,15 @@ TEST_F(CreatorRun, StrokesRaiseMountainsPaintACityAndTheLaserKillsItsPeople) {
     tap(script, 4, "create.brush");
     tap(script, 12, "create.raise");
     // A ridge across the upper left of the face, twice over.
-    stroke(script, 16, 30, 0.40, 0.38, 0.52, 0.34);
-    stroke(script, 50, 30, 0.52, 0.36, 0.40, 0.40);
+    wbtest::stroke(script, 16, 30, 0.40, 0.38, 0.52, 0.34);
+    wbtest::stroke(script, 50, 30, 0.52, 0.36, 0.40, 0.40);
     tap(script, 90, "create.population");
     auto before = play(script, 94, "--no-render");
     ASSERT_EQ(before["planet.type"], "Custom");
     EXPECT_EQ(before["creator.brush"], 2);
     EXPECT_EQ(before["creator.painted"], 0);
     // The city on the ridge's flank.
-    stroke(script, 96, 40, 0.44, 0.44, 0.50, 0.42);
+    wbtest::stroke(script, 96, 40, 0.44, 0.44, 0.50, 0.42);
     auto painted = play(script, 150, "--no-render");
     const int added = painted["creator.painted"].get<int>();
     EXPECT_GT(added, 0) << "the stroke painted people onto the raised land";

@@ -15,6 +15,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/InputScript.h"
 #include "tests/support/Run.h"
 
 using wbtest::run;
@@ -44,32 +45,16 @@ struct SlotsRun : ::testing::Test {
             ASSERT_TRUE(before["ui.buttons"].contains(name)) << name << ": " << before["ui.buttons"];
             rects[name] = before["ui.buttons"][name];
         }
-        const auto& r = rects[name];
-        const double x = r[0].get<double>() + r[2].get<double>() / 2,
-                     y = r[1].get<double>() + r[3].get<double>() / 2;
-        script.push_back({{"frame", frame}, {"type", "down"}, {"x", x}, {"y", y}});
-        script.push_back({{"frame", frame + 2}, {"type", "up"}, {"x", x}, {"y", y}});
-    }
-    static void stroke(nlohmann::json& script, int frame, int frames, double x0, double y0, double x1,
-                       double y1) {
-        script.push_back({{"frame", frame}, {"type", "down"}, {"x", x0}, {"y", y0}});
-        for (int i = 1; i <= frames; ++i) {
-            const double t = static_cast<double>(i) / frames;
-            script.push_back({{"frame", frame + i},
-                              {"type", "move"},
-                              {"x", x0 + (x1 - x0) * t},
-                              {"y", y0 + (y1 - y0) * t}});
-        }
-        script.push_back({{"frame", frame + frames + 1}, {"type", "up"}, {"x", x1}, {"y", y1}});
+        wbtest::tapCentre(script, frame, rects[name]);
     }
     // A planet painted with mountains and a city.
     nlohmann::json paintedPlanet() {
         nlohmann::json script = nlohmann::json::array();
         tap(script, 4, "create.brush");
         tap(script, 12, "create.raise");
-        stroke(script, 16, 30, 0.40, 0.38, 0.52, 0.34);
+        wbtest::stroke(script, 16, 30, 0.40, 0.38, 0.52, 0.34);
         tap(script, 52, "create.population");
-        stroke(script, 58, 30, 0.44, 0.40, 0.50, 0.38);
+        wbtest::stroke(script, 58, 30, 0.44, 0.40, 0.50, 0.38);
         return script;
     }
     static const nlohmann::json& slot(const nlohmann::json& report, int n) {
