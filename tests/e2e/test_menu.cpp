@@ -9,6 +9,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/InputScript.h"
 #include "tests/support/Run.h"
 
 using wbtest::run;
@@ -41,34 +42,10 @@ struct MenuRun : ::testing::Test {
                     const std::string& name) {
         ASSERT_TRUE(report["ui.buttons"].contains(name))
             << name << " is not on screen: " << report["ui.buttons"];
-        const auto& r = report["ui.buttons"][name];
-        const double x = r[0].get<double>() + r[2].get<double>() / 2,
-                     y = r[1].get<double>() + r[3].get<double>() / 2;
-        script.push_back({{"frame", frame}, {"type", "down"}, {"x", x}, {"y", y}});
-        script.push_back({{"frame", frame + 2}, {"type", "up"}, {"x", x}, {"y", y}});
+        wbtest::tapCentre(script, frame, report["ui.buttons"][name]);
     }
     std::string dir, log;
 };
-
-// Antimatter taps over the planet's face from frame first, turning it between rounds.
-void strikes(nlohmann::json& ev, int first) {
-    int f = first;
-    for (int round = 0; round < 6; ++round) {
-        for (int dy = -3; dy <= 3; ++dy)
-            for (int dx = -3; dx <= 3; ++dx) {
-                if (dx * dx + dy * dy > 10) continue;
-                const double x = 0.5 + dx * 0.045, y = 0.5 + dy * 0.08;
-                ev.push_back({{"frame", f}, {"type", "down"}, {"x", x}, {"y", y}});
-                ev.push_back({{"frame", f + 2}, {"type", "up"}, {"x", x}, {"y", y}});
-                f += 16;
-            }
-        ev.push_back({{"frame", f}, {"type", "down"}, {"x", 0.2}, {"y", 0.9}});
-        for (int i = 1; i <= 20; ++i)
-            ev.push_back({{"frame", f + i}, {"type", "move"}, {"x", 0.2 + 0.02 * i}, {"y", 0.9}});
-        ev.push_back({{"frame", f + 22}, {"type", "up"}, {"x", 0.6}, {"y", 0.9}});
-        f += 30;
-    }
-}
 
 }  // namespace
 
@@ -97,7 +74,7 @@ TEST_F(MenuRun, TheGameStartsAtTheMenuAndPlayLeadsToAPlanetWhoseDeathShowsInTheW
     EXPECT_FALSE(entered["ui.buttons"].contains("mainmenu.play"));
     EXPECT_TRUE(entered["ui.buttons"].contains("menu.beams"));
 
-    strikes(script, 200);
+    wbtest::strikesAllRound(script, 200);
     const int end = script.back()["frame"].get<int>() + 20;
     tap(script, end, hud, "menu");
     tap(script, end + 40, hudMenu, "menu.main");

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/InputScript.h"
 #include "tests/support/Run.h"
 
 using wbtest::run;
@@ -14,28 +15,6 @@ namespace {
 
 std::string exe() {
     return std::string("\"") + WB_EXE + "\"";
-}
-
-// Taps over the planet's face, then a drag along the bottom edge turns a fresh face to the camera.
-nlohmann::json strikesAllRound() {
-    nlohmann::json ev = nlohmann::json::array();
-    int f = 10;
-    for (int round = 0; round < 6; ++round) {
-        for (int dy = -3; dy <= 3; ++dy)
-            for (int dx = -3; dx <= 3; ++dx) {
-                if (dx * dx + dy * dy > 10) continue;
-                const double x = 0.5 + dx * 0.045, y = 0.5 + dy * 0.08;
-                ev.push_back({{"frame", f}, {"type", "down"}, {"x", x}, {"y", y}});
-                ev.push_back({{"frame", f + 2}, {"type", "up"}, {"x", x}, {"y", y}});
-                f += 16;
-            }
-        ev.push_back({{"frame", f}, {"type", "down"}, {"x", 0.2}, {"y", 0.9}});
-        for (int i = 1; i <= 20; ++i)
-            ev.push_back({{"frame", f + i}, {"type", "move"}, {"x", 0.2 + 0.02 * i}, {"y", 0.9}});
-        ev.push_back({{"frame", f + 22}, {"type", "up"}, {"x", 0.6}, {"y", 0.9}});
-        f += 30;
-    }
-    return ev;
 }
 
 struct ProgressRun : ::testing::Test {
@@ -64,7 +43,9 @@ TEST_F(ProgressRun, DestroyingAPlanetUnlocksItsAchievementAndTheNextRunRemembers
     EXPECT_EQ(fresh["achievements.unlocked"], 0);
     EXPECT_EQ(fresh["stats.planetsDestroyed"], 0);
 
-    const auto played = play("--weapon Antimatter --frames 3600", strikesAllRound());
+    nlohmann::json strikes = nlohmann::json::array();
+    wbtest::strikesAllRound(strikes, 10);
+    const auto played = play("--weapon Antimatter --frames 3600", strikes);
     ASSERT_TRUE(played.is_object()) << log;
     ASSERT_EQ(played["planet.dead"], true) << "planet.mass " << played["planet.mass"];
     EXPECT_NE(log.find("Achievement unlocked: ach_planets_1"), std::string::npos) << log;

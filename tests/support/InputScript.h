@@ -28,4 +28,25 @@ inline void stroke(nlohmann::json& script, int frame, int frames, double x0, dou
     script.push_back({{"frame", frame + frames + 1}, {"type", "up"}, {"x", x1}, {"y", y1}});
 }
 
+/// Six rounds of taps over the planet's face (a disc of 37 points, 16 frames apart) from frame `first`,
+/// each round ended by a drag along the bottom edge that turns a fresh face to the camera.
+inline void strikesAllRound(nlohmann::json& script, int first) {
+    int f = first;
+    for (int round = 0; round < 6; ++round) {
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                if (dx * dx + dy * dy > 10) continue;
+                const double x = 0.5 + dx * 0.045, y = 0.5 + dy * 0.08;
+                script.push_back({{"frame", f}, {"type", "down"}, {"x", x}, {"y", y}});
+                script.push_back({{"frame", f + 2}, {"type", "up"}, {"x", x}, {"y", y}});
+                f += 16;
+            }
+        script.push_back({{"frame", f}, {"type", "down"}, {"x", 0.2}, {"y", 0.9}});
+        for (int i = 1; i <= 20; ++i)
+            script.push_back({{"frame", f + i}, {"type", "move"}, {"x", 0.2 + 0.02 * i}, {"y", 0.9}});
+        script.push_back({{"frame", f + 22}, {"type", "up"}, {"x", 0.6}, {"y", 0.9}});
+        f += 30;
+    }
+}
+
 }  // namespace wbtest
