@@ -119,13 +119,13 @@ void SoakDriver::checkStore() {
         intact = intact && wb::Prefs::getString(fmt::format("Soak.value{}", k)) == GenerationValue(g, k);
     j["valuesIntact"] = intact;
     // The record is saved right after its generation's values, so it holds this generation or the one
-    // before it.
+    // before it (before the first record is saved, that is the empty record).
     Achievements record;
     const wb::Status loaded = SaveGameData::LoadFrom(kRecordKey, record);
     j["recordLoads"] = static_cast<bool>(loaded);
     if (!loaded) j["recordError"] = loaded.error();
-    j["recordMatches"] =
-        !found || record == generationRecord(g) || (g > 0 && record == generationRecord(g - 1));
+    j["recordMatches"] = !found || record == generationRecord(g) ||
+                         (g > 1 && record == generationRecord(g - 1)) || (g == 1 && record == Achievements{});
     const int level = wb::Prefs::getInt("Resolution", 2);
     j["graphicsLevelValid"] = level >= 0 && level <= 3;
     s.store = j;

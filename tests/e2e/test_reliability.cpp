@@ -16,6 +16,7 @@
 #include <set>
 #include <thread>
 
+#include "engine/platform/Prefs.h"
 #include "tests/support/Run.h"
 
 using wbtest::run;
@@ -117,6 +118,25 @@ TEST_F(KillRun, EverySaveBeforeAKillSurvivesIt) {
     }
     // The kills meant to land while the game saves must have done so, or the test proves little.
     EXPECT_GE(killedWhileSaving, 7);
+}
+
+// A run killed between the very first generation's values and its record leaves no record at all: the
+// state before the first save, which the next start must read as the record one generation behind.
+TEST_F(KillRun, AKillBeforeTheFirstRecordIsOneGenerationBehind) {
+    const std::string save = std::string("WB_SOAK_SAVES=1 \"") + WB_EXE +
+                             "\" --headless --no-render --data-dir '" + dir +
+                             "/data' --scene planet --soak --frames 1";
+    ASSERT_EQ(run(save).exitCode, 0);
+    ASSERT_TRUE(wb::Prefs::open(dir + "/data/settings.db"));
+    ASSERT_TRUE(wb::Prefs::hasKey("Soak.Achievements"));
+    wb::Prefs::deleteKey("Soak.Achievements");
+    EXPECT_TRUE(wb::Prefs::save());
+    wb::Prefs::close();
+    const nlohmann::json store = restart();
+    ASSERT_TRUE(store.is_object());
+    EXPECT_EQ(store["generation"], 1) << store;
+    EXPECT_EQ(store["valuesIntact"], true) << store;
+    EXPECT_EQ(store["recordMatches"], true) << store;
 }
 
 namespace {
