@@ -27,6 +27,38 @@ const std::vector<std::uint32_t>& emptyIndices() {
     return empty;
 }
 
+// True when every index names one of `limit` vertices; else logs the first that does not. One
+// branch-free pass (eight indices at a time where SSE2 is there), then the first index past the vertices
+// is looked for (for the message) only when there is one.
+bool indicesWithin(const std::uint32_t* p, std::size_t n, std::size_t limit) {
+    if (limit > 0xFFFFFFFFu) return true;  // every 32-bit index is in range
+    const std::uint32_t count = static_cast<std::uint32_t>(limit);
+    std::uint32_t past = 0;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Unsigned compared as signed with the top bit flipped.
+    const __m128i flip = _mm_set1_epi32(static_cast<int>(0x80000000u));
+    const __m128i bound = _mm_set1_epi32(static_cast<int>(count ^ 0x80000000u));
+    __m128i inside = _mm_set1_epi32(-1);
+    for (; i + 8 <= n; i += 8) {
+        const __m128i a = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), flip);
+        const __m128i b = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 4)), flip);
+        inside = _mm_and_si128(inside, _mm_and_si128(_mm_cmplt_epi32(a, bound), _mm_cmplt_epi32(b, bound)));
+    }
+    past = static_cast<std::uint32_t>(_mm_movemask_epi8(inside) != 0xFFFF);
+#endif
+    for (; i < n; ++i)
+        past |= static_cast<std::uint32_t>(p[i] >= count);
+    if (past == 0) return true;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (p[k] >= count) {
+            Log::error(fmt::format("Mesh: index {} is past the {} vertices", p[k], limit));
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 Mesh::~Mesh() {
@@ -150,44 +182,40 @@ bool Mesh::setTriangles(std::vector<std::uint32_t> indices, int subMesh) {
         Log::error(fmt::format("Mesh: {} indices is not a whole number of triangles", indices.size()));
         return false;
     }
-    // One branch-free pass (eight indices at a time where SSE2 is there), then the first index past the
-    // vertices is looked for (for the message) only when there is one.
-    const std::size_t limit = vertices_.size();
-    std::uint32_t past = 0;
-    if (limit <= 0xFFFFFFFFu) {  // else every 32-bit index is in range
-        const std::uint32_t count = static_cast<std::uint32_t>(limit);
-        const std::uint32_t* const p = indices.data();
-        const std::size_t n = indices.size();
-        std::size_t i = 0;
-#if defined(__SSE2__)
-        // Unsigned compared as signed with the top bit flipped.
-        const __m128i flip = _mm_set1_epi32(static_cast<int>(0x80000000u));
-        const __m128i bound = _mm_set1_epi32(static_cast<int>(count ^ 0x80000000u));
-        __m128i inside = _mm_set1_epi32(-1);
-        for (; i + 8 <= n; i += 8) {
-            const __m128i a = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), flip);
-            const __m128i b =
-                _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 4)), flip);
-            inside =
-                _mm_and_si128(inside, _mm_and_si128(_mm_cmplt_epi32(a, bound), _mm_cmplt_epi32(b, bound)));
-        }
-        past = static_cast<std::uint32_t>(_mm_movemask_epi8(inside) != 0xFFFF);
-#endif
-        for (; i < n; ++i)
-            past |= static_cast<std::uint32_t>(p[i] >= count);
-    }
-    if (past != 0) {
-        for (std::uint32_t i : indices) {
-            if (i >= vertices_.size()) {
-                Log::error(fmt::format("Mesh: index {} is past the {} vertices", i, vertices_.size()));
-                return false;
-            }
-        }
-    }
+    if (!indicesWithin(indices.data(), indices.size(), vertices_.size())) return false;
     if (subMesh >= subMeshCount()) subMeshes_.resize(static_cast<size_t>(subMesh) + 1);
     subMeshes_[static_cast<size_t>(subMesh)] = std::move(indices);
     markDirty();
     return true;
+}
+
+bool Mesh::assignGeometry(const glm::vec3* vertices, const glm::vec3* normals, std::size_t vertexCount,
+                          const std::uint32_t* indices, std::size_t indexCount) {
+    if (indexFormat_ == IndexFormat::UInt16 && vertexCount > kMaxIndex16) {
+        Log::error(fmt::format("Mesh: {} vertices need 32-bit indices (setIndexFormat(IndexFormat::UInt32))",
+                               vertexCount));
+        return false;
+    }
+    if (indexCount % 3 != 0) {
+        Log::error(fmt::format("Mesh: {} indices is not a whole number of triangles", indexCount));
+        return false;
+    }
+    if (!indicesWithin(indices, indexCount, vertexCount)) return false;
+    vertices_.assign(vertices, vertices + vertexCount);
+    if (normals)
+        normals_.assign(normals, normals + vertexCount);
+    else
+        normals_.clear();
+    subMeshes_.resize(1);
+    subMeshes_[0].assign(indices, indices + indexCount);
+    recalculateBounds();
+    markDirty();
+    return true;
+}
+
+void Mesh::fillColors(const glm::vec4& color) {
+    colors_.assign(vertices_.size(), color);
+    markDirty();
 }
 
 bool Mesh::setIndexFormat(IndexFormat format) {

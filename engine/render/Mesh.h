@@ -5,6 +5,7 @@
 // convention: a triangle is front-facing when its corners run clockwise as seen by the viewer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -68,6 +69,15 @@ class Mesh {
     /// needed; fails (logs, returns false, changes nothing) on an index past the vertex count or a length
     /// that is not a multiple of three.
     bool setTriangles(std::vector<std::uint32_t> indices, int subMesh = 0);
+    /// Replaces the positions, the normals (null for none) and the triangles (one sub-mesh) together,
+    /// copied into the mesh's own storage, so a mesh re-made again and again allocates nothing once it
+    /// has held one as big. Fails (logs, returns false, changes nothing) as setVertices and setTriangles
+    /// do: too many vertices for 16-bit indices, a length that is not whole triangles, an index past the
+    /// vertices.
+    bool assignGeometry(const glm::vec3* vertices, const glm::vec3* normals, std::size_t vertexCount,
+                        const std::uint32_t* indices, std::size_t indexCount);
+    /// Gives every vertex the same colour, in the mesh's own storage.
+    void fillColors(const glm::vec4& color);
     /// Chooses 16- or 32-bit indices; 16 fails (logs, returns false) when there are more than 65535 vertices.
     bool setIndexFormat(IndexFormat format);
 

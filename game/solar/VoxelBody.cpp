@@ -113,7 +113,8 @@ void VoxelBody::March() {
     // Cubes x outermost, z innermost over the shared tables; each lattice-edge crossing is interpolated
     // once and welded, so a vertex at one position is one index. Vertices are in the body's local space:
     // grid point (x, y, z) sits at (x, y, z) - (5, 5, 5). Cubes away from the samples carved since the last
-    // build are that build's again, taken from the mesh it went into.
+    // build are that build's again, taken from the mesh it went into. The build stays in the shared
+    // mesher until Build copies it into the mesh.
     ChunkMesher<kSamples>& mesher = bodyMesher();
     ChunkMesher<kSamples>::Previous previous{};
     const bool kept = _mesh && _mesh->normals().size() == _mesh->vertices().size();
@@ -123,16 +124,13 @@ void VoxelBody::March() {
     mesher.Remesh(&_terrainMap[0][0][0], allAlive(), -_chunkPos, _terrainSurface, carved_.data(),
                   kept ? &previous : nullptr, record_);
     carved_.fill(0u);
-    const int n = mesher.vertexCount();
-    _vertices.assign(mesher.vertices(), mesher.vertices() + n);
-    _triangles.assign(mesher.indices(), mesher.indices() + mesher.indexCount());
-    _normals.assign(mesher.normals(), mesher.normals() + n);
-    // The rock shader reads the temperature from the blue channel of the interior's colours.
-    appliedTemperature_ = _body ? _body->_temperature : 0.0f;
-    _vertColour.assign(static_cast<std::size_t>(n), glm::vec4(0.0f, 0.0f, appliedTemperature_, 0.0f));
 }
 
 void VoxelBody::HullPoints(const std::vector<glm::vec3>& vertices, std::vector<glm::vec3>& out) {
+    HullPoints(vertices.data(), vertices.size(), out);
+}
+
+void VoxelBody::HullPoints(const glm::vec3* vertices, std::size_t n, std::vector<glm::vec3>& out) {
     // Sector of a direction: each coordinate of the unit direction read as -1, 0 or 1 (beyond ±0.38,
     // about 22.5 degrees off the plane across it), 3^3 - 1 sectors in all. The sectors and distances of
     // four vertices at a time where SSE2 is there (the same operations, so the same bits); the farthest
@@ -150,7 +148,6 @@ void VoxelBody::HullPoints(const std::vector<glm::vec3>& vertices, std::vector<g
         }
     };
     constexpr float kTilt2 = 0.38f * 0.38f;
-    const std::size_t n = vertices.size();
     std::size_t i = 0;
 #if defined(__SSE2__)
     static_assert(sizeof(glm::vec3) == 12, "vertices are packed x, y, z");
@@ -211,27 +208,25 @@ void VoxelBody::Build() {
         return;
     }
     if (_defaultMass == 0) _defaultMass = _currentMass;
+    const ChunkMesher<kSamples>& mesher = bodyMesher();
+    const std::size_t n = static_cast<std::size_t>(mesher.vertexCount());
     wb::MeshCollider* const c = _meshCollider.get();
     // A moving body collides by its hull: a few far points make the same hull at a fraction of the cost
     // of reducing every vertex. A crater that leaves the outermost points where they were leaves the
     // collider's shape alone (rebuilding it costs the physics world a shape and a body).
     const bool hullChanged = c && c->convex() && [&] {
-        HullPoints(_vertices, hull_);
+        HullPoints(mesher.vertices(), n, hull_);
         return hull_.empty() || hull_ != c->vertices();
     }();
-    if (c && !c->convex()) c->setMesh(_vertices, _triangles);
-    // The build buffers move into the mesh (the mesher's output is copied once a build); heating recolours
-    // the mesh's own colours without a new mesh. Triangles first emptied, so the new vertices never meet
-    // the old indices.
-    _mesh->setTriangles({});
-    _mesh->setVertices(std::move(_vertices));
-    _mesh->setColors(std::move(_vertColour));
-    _mesh->setTriangles(std::move(_triangles));
-    _mesh->setNormals(std::move(_normals));
-    _vertices.clear();
-    _triangles.clear();
-    _normals.clear();
-    _vertColour.clear();
+    // The build is copied over the mesh's last one, in the mesh's own storage (which the re-mesh has just
+    // read, so it is in the cache); heating recolours the mesh's own colours without a new mesh. The rock
+    // shader reads the temperature from the blue channel of the interior's colours.
+    if (!_mesh->assignGeometry(mesher.vertices(), mesher.normals(), n, mesher.indices(),
+                               static_cast<std::size_t>(mesher.indexCount())))
+        record_.valid = false;  // the mesh kept its last build, which the record no longer describes
+    appliedTemperature_ = _body ? _body->_temperature : 0.0f;
+    _mesh->fillColors(glm::vec4(0.0f, 0.0f, appliedTemperature_, 0.0f));
+    if (c && !c->convex()) c->setMesh(_mesh->vertices(), _mesh->triangles());
     if (hullChanged) {
         // The triangles only tell the collider it is not empty.
         hullTriangles_.clear();
@@ -333,10 +328,7 @@ void VoxelBody::RemoveTerrain(const glm::vec3& pos, float brushSize, float ampli
         // Heating alone: the colours follow the temperature without a new mesh.
         if (_body && _body->_temperature != appliedTemperature_ && _mesh && !_mesh->colors().empty()) {
             appliedTemperature_ = _body->_temperature;
-            std::vector<glm::vec4> colours = _mesh->colors();
-            for (glm::vec4& c : colours)
-                c.b = appliedTemperature_;
-            _mesh->setColors(std::move(colours));
+            _mesh->fillColors(glm::vec4(0.0f, 0.0f, appliedTemperature_, 0.0f));
         }
         return;
     }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -46,10 +47,6 @@ class VoxelBody : public BodyTerrain {
     glm::vec3 _chunkPos{5.0f};                          ///< centre of the grid in grid units
     std::vector<glm::vec3> _shellVerts;                 ///< shell vertices (local)
     std::vector<glm::vec4> _shellColours;               ///< shell vertex colours; red = crater glow
-    std::vector<glm::vec3> _vertices;       ///< mesh build buffers (local units), moved into _mesh
-    std::vector<std::uint32_t> _triangles;  ///< three per triangle, moved into _mesh
-    std::vector<glm::vec3> _normals;        ///< one per vertex, from the density gradient
-    std::vector<glm::vec4> _vertColour;     ///< one per vertex; blue = temperature; moved into _mesh
     /// Densities, [x][y][z] (stored x-major, as the mesher reads them); above 0.5 is empty.
     float _terrainMap[kSamples][kSamples][kSamples] = {};
     float _terrainSurface = 0.5f;  ///< iso level
@@ -66,15 +63,15 @@ class VoxelBody : public BodyTerrain {
 
     void awake() override;
 
-    /// Marches the grid into the build buffers without touching the mesh (the benchmark's and the
-    /// tests' view of one re-mesh's cost).
-    void March();
     /// The points the collider's hull is made of: in each of 26 directions round the centre, the mesh
     /// vertex farthest out (so a side bitten away pulls the hull in), at most 26 points.
     static void HullPoints(const std::vector<glm::vec3>& vertices, std::vector<glm::vec3>& out);
+    static void HullPoints(const glm::vec3* vertices, std::size_t count, std::vector<glm::vec3>& out);
 
   private:
     void Fill();
+    // Marches the grid into the shared mesher (the mesh is untouched until Build copies it in).
+    void March();
     void Mesh();
     void Build();
     float appliedTemperature_ = 0.0f;

@@ -108,6 +108,41 @@ TEST(MeshTest, OneBadIndexAnywhereInALongListRefusesIt) {
     EXPECT_EQ(mesh.triangles(), good);
 }
 
+// A mesh re-made from arrays takes the whole build or none of it, and a build no bigger than the last
+// reuses the mesh's storage.
+TEST(MeshTest, AssignedGeometryIsAllOrNothingAndReusesTheStorage) {
+    LogCapture log;
+    Mesh mesh;
+    const std::vector<glm::vec3> square = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
+    const std::vector<glm::vec3> up(4, glm::vec3(0, 0, -1));
+    const std::vector<std::uint32_t> two = {0, 1, 2, 0, 2, 3};
+    ASSERT_TRUE(mesh.assignGeometry(square.data(), up.data(), 4, two.data(), 6));
+    mesh.fillColors(glm::vec4(0, 0, 2, 0));
+    EXPECT_EQ(mesh.vertices(), square);
+    EXPECT_EQ(mesh.normals(), up);
+    EXPECT_EQ(mesh.triangles(), two);
+    EXPECT_EQ(mesh.colors(), std::vector<glm::vec4>(4, glm::vec4(0, 0, 2, 0)));
+    EXPECT_EQ(mesh.bounds().max(), glm::vec3(1, 1, 0));
+
+    const std::vector<std::uint32_t> past = {0, 1, 3}, torn = {0, 1};
+    EXPECT_FALSE(mesh.assignGeometry(square.data(), up.data(), 3, past.data(), 3));
+    EXPECT_FALSE(mesh.assignGeometry(square.data(), up.data(), 3, torn.data(), 2));
+    const std::vector<glm::vec3> many(70000, glm::vec3(0.0f));
+    EXPECT_FALSE(mesh.assignGeometry(many.data(), nullptr, many.size(), two.data(), 6));
+    EXPECT_EQ(mesh.vertices(), square);
+    EXPECT_EQ(mesh.triangles(), two);
+    EXPECT_EQ(log.lines().size(), 3u);
+
+    const glm::vec3* const storage = mesh.vertices().data();
+    const std::uint32_t* const indices = mesh.triangles().data();
+    ASSERT_TRUE(mesh.assignGeometry(square.data(), nullptr, 3, two.data(), 3));
+    EXPECT_EQ(mesh.vertices().data(), storage);
+    EXPECT_EQ(mesh.triangles().data(), indices);
+    EXPECT_EQ(mesh.vertexCount(), 3);
+    EXPECT_TRUE(mesh.normals().empty());
+    EXPECT_EQ(mesh.bounds().max(), glm::vec3(1, 1, 0));
+}
+
 TEST(MeshFileTest, RoundTripKeepsEveryChannelAndRejectsDamage) {
     Mesh mesh;
     mesh.setIndexFormat(IndexFormat::UInt32);
