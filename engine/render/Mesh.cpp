@@ -130,6 +130,7 @@ void Mesh::markColorSpan(std::size_t lo, std::size_t hi) {
 }
 
 void Mesh::setColors(std::vector<glm::vec4> colors) {
+    filled_ = false;
     // Only the vertices whose colour changed are sent again, when that can be done.
     if (!colorSpanOnly(colors.size())) {
         colors_ = std::move(colors);
@@ -150,6 +151,7 @@ void Mesh::setColors(std::vector<glm::vec4> colors) {
 bool Mesh::setColorRange(std::size_t first, const glm::vec4* colors, std::size_t count) {
     if (first > colors_.size() || count > colors_.size() - first) return false;
     if (count == 0) return true;
+    filled_ = false;
     const bool spanOnly = colorSpanOnly(colors_.size());
     std::memcpy(&colors_[first], colors, count * sizeof(glm::vec4));
     if (spanOnly)
@@ -160,6 +162,7 @@ bool Mesh::setColorRange(std::size_t first, const glm::vec4* colors, std::size_t
 }
 
 void Mesh::setColors(const std::vector<wb::Color>& colors) {
+    filled_ = false;
     colors_.resize(colors.size());
     for (size_t i = 0; i < colors.size(); ++i)
         colors_[i] = colors[i].vec();
@@ -214,7 +217,14 @@ bool Mesh::assignGeometry(const glm::vec3* vertices, const glm::vec3* normals, s
 }
 
 void Mesh::fillColors(const glm::vec4& color) {
-    colors_.assign(vertices_.size(), color);
+    // Colours that are all this one already need only the new vertices' written (bit for bit the same
+    // colour: a NaN or a signed zero asks for a fresh fill).
+    if (filled_ && std::memcmp(&fillColor_, &color, sizeof(glm::vec4)) == 0)
+        colors_.resize(vertices_.size(), color);
+    else
+        colors_.assign(vertices_.size(), color);
+    filled_ = true;
+    fillColor_ = color;
     markDirty();
 }
 

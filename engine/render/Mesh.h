@@ -128,6 +128,8 @@ class Mesh {
     IndexFormat indexFormat_ = IndexFormat::UInt16;
     Bounds bounds_;
 
+    bool filled_ = false;  // every colour is fillColor_ (set by fillColors, cleared by any other writer)
+    glm::vec4 fillColor_{0.0f};
     bool dirty_ = true;
     bool colorsOnly_ = false;  // of what is dirty, only colours in [colorLo_, colorHi_)
     size_t colorLo_ = 0, colorHi_ = 0;

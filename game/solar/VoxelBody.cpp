@@ -293,15 +293,27 @@ void VoxelBody::RemoveTerrain(const glm::vec3& pos, float brushSize, float ampli
     bool changed = false;
     // Only the grid points inside the brush's box can change.
     const glm::vec3 g = h + _chunkPos;
-    auto lo = [&](float c) { return std::clamp(static_cast<int>(std::floor(c - brushSize)), 0, kSamples); };
-    auto hi = [&](float c) {
-        return std::clamp(static_cast<int>(std::ceil(c + brushSize)) + 1, 0, kSamples);
-    };
+    // Clamped before the conversion, so a far hit or a huge brush never overflows an int.
+    auto toGrid = [](float c, float from, float to) { return static_cast<int>(std::clamp(c, from, to)); };
+    constexpr float kEdge = static_cast<float>(kSamples);
+    auto lo = [&](float c) { return toGrid(std::floor(c - brushSize), 0.0f, kEdge); };
+    auto hi = [&](float c) { return toGrid(std::ceil(c + brushSize) + 1.0f, 0.0f, kEdge); };
     const int x0 = lo(g.x), x1 = hi(g.x), y0 = lo(g.y), y1 = hi(g.y), z0 = lo(g.z), z1 = hi(g.z);
     const float reachSq = brushSize * brushSize * 1.0001f;
     for (int x = x0; x < x1; ++x)
-        for (int y = y0; y < y1; ++y)
-            for (int z = z0; z < z1; ++z) {
+        for (int y = y0; y < y1; ++y) {
+            // The row's samples that can be in reach, a sample wider each way than the chord through
+            // the ball (every one of them is still measured below).
+            const float ex = static_cast<float>(x) - _chunkPos.x - h.x;
+            const float ey = static_cast<float>(y) - _chunkPos.y - h.y;
+            const float room = reachSq - ex * ex - ey * ey;
+            if (!(room >= 0.0f)) continue;
+            const float half = std::sqrt(room);
+            const int zFrom =
+                toGrid(std::floor(g.z - half) - 1.0f, static_cast<float>(z0), static_cast<float>(z1));
+            const int zTo =
+                toGrid(std::ceil(g.z + half) + 2.0f, static_cast<float>(z0), static_cast<float>(z1));
+            for (int z = zFrom; z < zTo; ++z) {
                 const glm::vec3 e = glm::vec3(x, y, z) - _chunkPos - h;
                 const float e2 = glm::dot(e, e);
                 if (e2 > reachSq) continue;  // well outside: no square root spent on it
@@ -317,6 +329,7 @@ void VoxelBody::RemoveTerrain(const glm::vec3& pos, float brushSize, float ampli
                 }
                 if (before < _terrainSurface && density >= _terrainSurface) --_currentMass;
             }
+        }
     const auto [glowFirst, glowLast] = GlowShell(h, 3.0f * brushSize);
     // Only the span the glow wrote goes back to the shell (its colours are the shell's own copy).
     if (wb::MeshRenderer* shell = _shell.get())

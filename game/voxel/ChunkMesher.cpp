@@ -461,18 +461,26 @@ void ChunkMesher<N>::Remesh(const float* density, const std::uint8_t* alive, con
     constexpr std::uint32_t kCubeBits = (1u << kCubesPerAxis) - 1u;
     std::array<std::uint32_t, N * N> dirty;
     if (incremental) {
-        auto changedIn = [changed](int x0, int x1, int y0, int y1) {
-            std::uint32_t m = 0;
-            for (int x = std::max(0, x0); x <= std::min(N - 1, x1); ++x)
-                for (int y = std::max(0, y0); y <= std::min(N - 1, y1); ++y)
-                    m |= changed[x * N + y];
-            return m;
-        };
+        // The changed rows with a ring of empty ones round them (so every neighbour below is a plain
+        // load), then ORed over two and four neighbours along x, then along y.
+        constexpr int kP = N + 3;
+        std::array<std::uint32_t, kP * kP> padded{};
+        for (int x = 0; x < N; ++x)
+            for (int y = 0; y < N; ++y)
+                padded[(x + 1) * kP + y + 1] = changed[x * N + y];
+        std::array<std::uint32_t, kP * kP> pairX{}, quadX{};
+        for (int x = 1; x <= N; ++x)
+            for (int y = 0; y < kP; ++y) {
+                const int at = x * kP + y;
+                pairX[at] = padded[at] | padded[at + kP];
+                quadX[at] = pairX[at] | padded[at - kP] | padded[at + 2 * kP];
+            }
         for (int x = 0; x < kCubesPerAxis; ++x)
             for (int y = 0; y < kCubesPerAxis; ++y) {
-                const std::uint32_t corners = changedIn(x, x + 1, y, y + 1);
+                const int at = (x + 1) * kP + y + 1;
+                const std::uint32_t corners = pairX[at] | pairX[at + 1];
                 const std::uint32_t across =
-                    changedIn(x - 1, x + 2, y, y + 1) | changedIn(x, x + 1, y - 1, y + 2);
+                    quadX[at] | quadX[at + 1] | pairX[at - 1] | corners | pairX[at + 2];
                 // Along z: cube z reads samples z and z + 1 of the rows beside it, z - 1 to z + 2 of its own.
                 dirty[x * N + y] = (across | (across >> 1) | (corners << 1) | (corners >> 2)) & kCubeBits;
             }

@@ -141,6 +141,21 @@ TEST(MeshTest, AssignedGeometryIsAllOrNothingAndReusesTheStorage) {
     EXPECT_EQ(mesh.vertexCount(), 3);
     EXPECT_TRUE(mesh.normals().empty());
     EXPECT_EQ(mesh.bounds().max(), glm::vec3(1, 1, 0));
+
+    // One colour for every vertex, whatever wrote the colours in between.
+    const glm::vec4 warm(0, 0, 2, 0), hot(0, 0, 3, 0), glow(1, 0, 0, 0);
+    auto allAre = [&](const glm::vec4& c) { return mesh.colors() == std::vector<glm::vec4>(4, c); };
+    ASSERT_TRUE(mesh.assignGeometry(square.data(), up.data(), 4, two.data(), 6));
+    mesh.fillColors(warm);
+    EXPECT_TRUE(allAre(warm));
+    mesh.fillColors(hot);
+    EXPECT_TRUE(allAre(hot));
+    ASSERT_TRUE(mesh.setColorRange(1, &glow, 1));
+    mesh.fillColors(hot);
+    EXPECT_TRUE(allAre(hot));
+    mesh.setColors(std::vector<glm::vec4>(4, glow));
+    mesh.fillColors(hot);
+    EXPECT_TRUE(allAre(hot));
 }
 
 TEST(MeshFileTest, RoundTripKeepsEveryChannelAndRejectsDamage) {

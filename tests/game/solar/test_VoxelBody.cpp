@@ -79,6 +79,53 @@ TEST(VoxelBodyTest, AStrongCraterEmptiesNinetyPercentOfItsRadiusAndAWeakOneErode
     EXPECT_FALSE(body->_destroyed);
 }
 
+// Every grid point within the brush moves towards air by the brush's falloff, and no other: checked
+// against the plain sweep of the whole grid, sample for sample, for brushes of every size, hits off the
+// grid's lattice, at its edge, far outside it and a brush bigger than the world.
+TEST(VoxelBodyTest, ACraterCarvesExactlyTheSamplesInReach) {
+    struct Hit {
+        glm::vec3 at;
+        float radius, amplitude;
+    };
+    const Hit hits[] = {{{5, 0, 0}, 2.5f, 10.0f},
+                        {{0.3f, -4.7f, 2.2f}, 1.0f, 0.05f},
+                        {{-4.9f, 4.9f, -4.9f}, 3.7f, 10.0f},
+                        {{0, 0, 0}, 0.4f, 1.0f},
+                        {{2, 2, 2}, 6.0f, 0.3f},
+                        {{0, 0, 40}, 3.0f, 10.0f},
+                        {{1e30f, 0, 0}, 2.0f, 10.0f},
+                        {{1, 2, 3}, 1e20f, 0.5f}};
+    for (const Hit& hit : hits) {
+        SCOPED_TRACE(::testing::Message()
+                     << hit.at.x << " " << hit.at.y << " " << hit.at.z << " r " << hit.radius);
+        SolarWorld w;
+        wb::Ref<Body> body;
+        VoxelBody& v = *withInterior(w, body);
+        float expected[11][11][11];
+        int mass = 0;
+        for (int x = 0; x < 11; ++x)
+            for (int y = 0; y < 11; ++y)
+                for (int z = 0; z < 11; ++z) {
+                    float d0 = v._terrainMap[x][y][z];
+                    const float d = glm::length(glm::vec3(x, y, z) - glm::vec3(5.0f) - hit.at);
+                    if (d < hit.radius)
+                        d0 += (1.0f - d0) * std::clamp((1.0f - d / hit.radius) * hit.amplitude, 0.0f, 1.0f);
+                    expected[x][y][z] = d0;
+                    if (d0 < 0.5f) ++mass;
+                }
+        v.RemoveTerrain(hit.at, hit.radius, hit.amplitude, nullptr);
+        int wrong = 0;
+        for (int x = 0; x < 11; ++x)
+            for (int y = 0; y < 11; ++y)
+                for (int z = 0; z < 11; ++z)
+                    wrong += std::abs(v._terrainMap[x][y][z] - expected[x][y][z]) > 1e-6f;
+        EXPECT_EQ(wrong, 0);
+        if (!body->_destroyed) {
+            EXPECT_EQ(v._currentMass, mass);
+        }
+    }
+}
+
 TEST(VoxelBodyTest, BelowThirtyPercentTheNextCraterDestroysTheBody) {
     SolarWorld w;
     wb::Ref<Body> body;
