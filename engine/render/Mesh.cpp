@@ -193,7 +193,8 @@ bool Mesh::setTriangles(std::vector<std::uint32_t> indices, int subMesh) {
 }
 
 bool Mesh::assignGeometry(const glm::vec3* vertices, const glm::vec3* normals, std::size_t vertexCount,
-                          const std::uint32_t* indices, std::size_t indexCount) {
+                          const std::uint32_t* indices, std::size_t indexCount, std::size_t keptVertices,
+                          std::size_t keptIndices) {
     if (indexFormat_ == IndexFormat::UInt16 && vertexCount > kMaxIndex16) {
         Log::error(fmt::format("Mesh: {} vertices need 32-bit indices (setIndexFormat(IndexFormat::UInt32))",
                                vertexCount));
@@ -203,14 +204,29 @@ bool Mesh::assignGeometry(const glm::vec3* vertices, const glm::vec3* normals, s
         Log::error(fmt::format("Mesh: {} indices is not a whole number of triangles", indexCount));
         return false;
     }
-    if (!indicesWithin(indices, indexCount, vertexCount)) return false;
-    vertices_.assign(vertices, vertices + vertexCount);
+    const std::vector<std::uint32_t>& current = triangles(0);
+    const bool normalsKept = keptVertices == 0 || (normals != nullptr && normals_.size() >= keptVertices);
+    if (keptVertices > vertexCount || keptVertices > vertices_.size() || keptIndices > indexCount ||
+        keptIndices > current.size() || !normalsKept) {
+        Log::error(fmt::format("Mesh: cannot keep {} vertices and {} indices of {} and {}", keptVertices,
+                               keptIndices, vertices_.size(), current.size()));
+        return false;
+    }
+    if (!indicesWithin(current.data(), keptIndices, vertexCount) ||
+        !indicesWithin(indices + keptIndices, indexCount - keptIndices, vertexCount))
+        return false;
+    // Cut back to the kept part, then the rest appended (copied once, nothing zeroed first).
+    auto tail = [](auto& to, const auto* from, std::size_t kept, std::size_t count) {
+        to.erase(to.begin() + static_cast<std::ptrdiff_t>(kept), to.end());
+        to.insert(to.end(), from + kept, from + count);
+    };
+    tail(vertices_, vertices, keptVertices, vertexCount);
     if (normals)
-        normals_.assign(normals, normals + vertexCount);
+        tail(normals_, normals, keptVertices, vertexCount);
     else
         normals_.clear();
     subMeshes_.resize(1);
-    subMeshes_[0].assign(indices, indices + indexCount);
+    tail(subMeshes_[0], indices, keptIndices, indexCount);
     recalculateBounds();
     markDirty();
     return true;

@@ -71,11 +71,14 @@ class Mesh {
     bool setTriangles(std::vector<std::uint32_t> indices, int subMesh = 0);
     /// Replaces the positions, the normals (null for none) and the triangles (one sub-mesh) together,
     /// copied into the mesh's own storage, so a mesh re-made again and again allocates nothing once it
-    /// has held one as big. Fails (logs, returns false, changes nothing) as setVertices and setTriangles
-    /// do: too many vertices for 16-bit indices, a length that is not whole triangles, an index past the
-    /// vertices.
+    /// has held one as big. The first `keptVertices` positions and normals and `keptIndices` indices
+    /// may be left as the mesh holds them (the arrays are read from there on). Fails (logs, returns
+    /// false, changes nothing) as setVertices and setTriangles do: too many vertices for 16-bit indices,
+    /// a length that is not whole triangles, an index past the vertices; and when more is to be kept
+    /// than the mesh holds.
     bool assignGeometry(const glm::vec3* vertices, const glm::vec3* normals, std::size_t vertexCount,
-                        const std::uint32_t* indices, std::size_t indexCount);
+                        const std::uint32_t* indices, std::size_t indexCount, std::size_t keptVertices = 0,
+                        std::size_t keptIndices = 0);
     /// Gives every vertex the same colour, in the mesh's own storage.
     void fillColors(const glm::vec4& color);
     /// Chooses 16- or 32-bit indices; 16 fails (logs, returns false) when there are more than 65535 vertices.

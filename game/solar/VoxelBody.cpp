@@ -119,18 +119,18 @@ void VoxelBody::March() {
     ChunkMesher<kSamples>::Previous previous{};
     const bool kept = _mesh && _mesh->normals().size() == _mesh->vertices().size();
     if (kept)
-        previous = {_mesh->vertices().data(), _mesh->normals().data(), _mesh->triangles().data(),
-                    _mesh->vertexCount(), static_cast<int>(_mesh->triangles().size())};
+        previous = {_mesh->vertices().data(),
+                    _mesh->normals().data(),
+                    _mesh->triangles().data(),
+                    _mesh->vertexCount(),
+                    static_cast<int>(_mesh->triangles().size()),
+                    true};
     mesher.Remesh(&_terrainMap[0][0][0], allAlive(), -_chunkPos, _terrainSurface, carved_.data(),
                   kept ? &previous : nullptr, record_);
     carved_.fill(0u);
 }
 
 void VoxelBody::HullPoints(const std::vector<glm::vec3>& vertices, std::vector<glm::vec3>& out) {
-    HullPoints(vertices.data(), vertices.size(), out);
-}
-
-void VoxelBody::HullPoints(const glm::vec3* vertices, std::size_t n, std::vector<glm::vec3>& out) {
     // Sector of a direction: each coordinate of the unit direction read as -1, 0 or 1 (beyond ±0.38,
     // about 22.5 degrees off the plane across it), 3^3 - 1 sectors in all. The sectors and distances of
     // four vertices at a time where SSE2 is there (the same operations, so the same bits); the farthest
@@ -148,6 +148,7 @@ void VoxelBody::HullPoints(const glm::vec3* vertices, std::size_t n, std::vector
         }
     };
     constexpr float kTilt2 = 0.38f * 0.38f;
+    const std::size_t n = vertices.size();
     std::size_t i = 0;
 #if defined(__SSE2__)
     static_assert(sizeof(glm::vec3) == 12, "vertices are packed x, y, z");
@@ -208,24 +209,26 @@ void VoxelBody::Build() {
         return;
     }
     if (_defaultMass == 0) _defaultMass = _currentMass;
+    // The build is copied over the mesh's last one, in the mesh's own storage (which the re-mesh has just
+    // read, so it is in the cache), the leading part the two share left where it is; heating recolours
+    // the mesh's own colours without a new mesh. The rock shader reads the temperature from the blue
+    // channel of the interior's colours.
     const ChunkMesher<kSamples>& mesher = bodyMesher();
-    const std::size_t n = static_cast<std::size_t>(mesher.vertexCount());
+    if (!_mesh->assignGeometry(
+            mesher.vertices(), mesher.normals(), static_cast<std::size_t>(mesher.vertexCount()),
+            mesher.indices(), static_cast<std::size_t>(mesher.indexCount()),
+            static_cast<std::size_t>(mesher.keptVertices()), static_cast<std::size_t>(mesher.keptIndices())))
+        record_.valid = false;  // the mesh kept its last build, which the record no longer describes
+    appliedTemperature_ = _body ? _body->_temperature : 0.0f;
+    _mesh->fillColors(glm::vec4(0.0f, 0.0f, appliedTemperature_, 0.0f));
     wb::MeshCollider* const c = _meshCollider.get();
     // A moving body collides by its hull: a few far points make the same hull at a fraction of the cost
     // of reducing every vertex. A crater that leaves the outermost points where they were leaves the
     // collider's shape alone (rebuilding it costs the physics world a shape and a body).
     const bool hullChanged = c && c->convex() && [&] {
-        HullPoints(mesher.vertices(), n, hull_);
+        HullPoints(_mesh->vertices(), hull_);
         return hull_.empty() || hull_ != c->vertices();
     }();
-    // The build is copied over the mesh's last one, in the mesh's own storage (which the re-mesh has just
-    // read, so it is in the cache); heating recolours the mesh's own colours without a new mesh. The rock
-    // shader reads the temperature from the blue channel of the interior's colours.
-    if (!_mesh->assignGeometry(mesher.vertices(), mesher.normals(), n, mesher.indices(),
-                               static_cast<std::size_t>(mesher.indexCount())))
-        record_.valid = false;  // the mesh kept its last build, which the record no longer describes
-    appliedTemperature_ = _body ? _body->_temperature : 0.0f;
-    _mesh->fillColors(glm::vec4(0.0f, 0.0f, appliedTemperature_, 0.0f));
     if (c && !c->convex()) c->setMesh(_mesh->vertices(), _mesh->triangles());
     if (hullChanged) {
         // The triangles only tell the collider it is not empty.

@@ -66,7 +66,6 @@ class VoxelBody : public BodyTerrain {
     /// The points the collider's hull is made of: in each of 26 directions round the centre, the mesh
     /// vertex farthest out (so a side bitten away pulls the hull in), at most 26 points.
     static void HullPoints(const std::vector<glm::vec3>& vertices, std::vector<glm::vec3>& out);
-    static void HullPoints(const glm::vec3* vertices, std::size_t count, std::vector<glm::vec3>& out);
 
   private:
     void Fill();

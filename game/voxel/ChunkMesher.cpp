@@ -446,6 +446,7 @@ void ChunkMesher<N>::Remesh(const float* density, const std::uint8_t* alive, con
     vertexCount_ = 0;
     indexCount_ = 0;
     copiedCubes_ = 0;
+    keptVertices_ = keptIndices_ = 0;
     record.valid = false;
     std::array<std::uint32_t, N * N> rows;
     if (!airRows<N>(density, rows)) {
@@ -529,7 +530,12 @@ void ChunkMesher<N>::Remesh(const float* density, const std::uint8_t* alive, con
     // record.
     std::uint32_t* const refSlots = refSlots_.data();
     std::uint16_t* const refBases = refBases_.data();
+    // While every span so far was copied to where it was, the build is the previous one's leading part
+    // (kept in place when the previous build is to be overwritten).
+    bool keeping = incremental && previous->overwritten;
+    int keptCubes = 0;
     auto resolve = [&](int from, int to) {
+        keeping = false;
         std::uint32_t made = vertexCount;
         int written = indexCount;
         int current = -1;
@@ -578,6 +584,22 @@ void ChunkMesher<N>::Remesh(const float* density, const std::uint8_t* alive, con
             atEnd ? static_cast<std::uint32_t>(record.indexCount) : oldCubes[lastCube + 1].indexStart;
         // Locals, not the captured counts: the stores below could otherwise alias them.
         const std::uint32_t madeBefore = vertexCount, writtenBefore = static_cast<std::uint32_t>(indexCount);
+        if (keeping && madeBefore == vs && writtenBefore == is) {
+            // The run stays where it is, whole: every vertex before it is the previous build's own, under
+            // the same slot, so its indices name the same vertices again and none can be missing.
+            const Offset* const kept = record.slots.data();
+            for (std::uint32_t v = vs; v < ve; ++v)
+                weld[kept[v]] = stamp | v;
+            cubeCount += lastCube - firstCube + 1;
+            keptCubes = cubeCount;
+            vertexCount = ve;
+            indexCount = static_cast<int>(ie);
+            keptVertices_ = static_cast<int>(ve);
+            keptIndices_ = static_cast<int>(ie);
+            copiedCubes_ += lastCube - firstCube + 1;
+            return;
+        }
+        keeping = false;
         const std::uint32_t shift = madeBefore - vs;  // unsigned: wraps when the run moves down
         const Offset* __restrict const oldSlots = record.slots.data();
         const std::uint32_t* __restrict const oldIndices = previous->indices + is;
@@ -717,8 +739,11 @@ void ChunkMesher<N>::Remesh(const float* density, const std::uint8_t* alive, con
 
     vertexCount_ = static_cast<int>(vertexCount);
     indexCount_ = indexCount;
-    record.slots.assign(slots, slots + vertexCount);
-    record.cubes.assign(recorded, recorded + cubeCount);
+    // The kept part of the record is the previous build's already.
+    record.slots.resize(vertexCount);
+    std::copy(slots + keptVertices_, slots + vertexCount, record.slots.begin() + keptVertices_);
+    record.cubes.resize(static_cast<std::size_t>(cubeCount));
+    std::copy(recorded + keptCubes, recorded + cubeCount, record.cubes.begin() + keptCubes);
     record.vertexCount = vertexCount_;
     record.indexCount = indexCount_;
     record.valid = true;

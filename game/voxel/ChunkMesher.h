@@ -67,6 +67,9 @@ class ChunkMesher {
         const std::uint32_t* indices;
         int vertexCount;
         int indexCount;
+        /// The new build will be copied over this one where it lies: the leading part the two share
+        /// (keptVertices() and keptIndices()) is left out of the output.
+        bool overwritten = false;
     };
 
     /// Meshes as March does, with the same output bit for bit, and records the build in `record`. When
@@ -79,6 +82,11 @@ class ChunkMesher {
 
     /// Cubes the last Remesh copied from the previous build rather than marched.
     int copiedCubes() const { return copiedCubes_; }
+    /// After a Remesh over a Previous marked overwritten: the build's first keptVertices() vertices and
+    /// keptIndices() indices are the previous build's, unchanged, and were not written (vertices(),
+    /// normals(), indices() and vertexCubes() hold the rest at the same places). Zero otherwise.
+    int keptVertices() const { return keptVertices_; }
+    int keptIndices() const { return keptIndices_; }
 
     /// Vertices of the last build.
     int vertexCount() const { return vertexCount_; }
@@ -124,6 +132,8 @@ class ChunkMesher {
     int vertexCount_ = 0;
     int indexCount_ = 0;
     int copiedCubes_ = 0;
+    int keptVertices_ = 0;
+    int keptIndices_ = 0;
 };
 
 extern template class ChunkMesher<11>;

@@ -142,6 +142,24 @@ TEST(MeshTest, AssignedGeometryIsAllOrNothingAndReusesTheStorage) {
     EXPECT_TRUE(mesh.normals().empty());
     EXPECT_EQ(mesh.bounds().max(), glm::vec3(1, 1, 0));
 
+    // The leading part kept as the mesh holds it: the arrays are read only past it.
+    ASSERT_TRUE(mesh.assignGeometry(square.data(), up.data(), 4, two.data(), 6));
+    const std::vector<glm::vec3> moved = {{9, 9, 9}, {9, 9, 9}, {2, 1, 0}, {2, 0, 0}};
+    const std::vector<std::uint32_t> more = {7, 7, 7, 0, 2, 3, 2, 1, 0};
+    ASSERT_TRUE(mesh.assignGeometry(moved.data(), up.data(), 4, more.data(), 9, 2, 3));
+    EXPECT_EQ(mesh.vertices(), (std::vector<glm::vec3>{{0, 0, 0}, {0, 1, 0}, {2, 1, 0}, {2, 0, 0}}));
+    EXPECT_EQ(mesh.triangles(), (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3, 2, 1, 0}));
+    EXPECT_EQ(mesh.bounds().max(), glm::vec3(2, 1, 0));
+    // More kept than the mesh holds, or kept indices past the new vertices, change nothing.
+    const std::size_t logged = log.lines().size();
+    EXPECT_FALSE(mesh.assignGeometry(moved.data(), up.data(), 4, more.data(), 9, 5, 0));
+    EXPECT_FALSE(mesh.assignGeometry(moved.data(), up.data(), 4, more.data(), 12, 0, 12));
+    EXPECT_FALSE(mesh.assignGeometry(moved.data(), nullptr, 4, more.data(), 9, 2, 0));
+    EXPECT_FALSE(mesh.assignGeometry(moved.data(), up.data(), 2, two.data(), 3, 2, 3));
+    EXPECT_EQ(log.lines().size(), logged + 4);
+    EXPECT_EQ(mesh.triangles(), (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3, 2, 1, 0}));
+    EXPECT_EQ(mesh.vertexCount(), 4);
+
     // One colour for every vertex, whatever wrote the colours in between.
     const glm::vec4 warm(0, 0, 2, 0), hot(0, 0, 3, 0), glow(1, 0, 0, 0);
     auto allAre = [&](const glm::vec4& c) { return mesh.colors() == std::vector<glm::vec4>(4, c); };

@@ -189,16 +189,38 @@ struct Owner {
     typename ChunkMesher<M>::Record record;
     std::vector<glm::vec3> vertices, normals;
     std::vector<std::uint32_t> indices;
+    bool overwritten = false;  // the new build goes over the kept one, its shared leading part left as is
     void keep(const ChunkMesher<M>& mesher) {
-        vertices.assign(mesher.vertices(), mesher.vertices() + mesher.vertexCount());
-        normals.assign(mesher.normals(), mesher.normals() + mesher.vertexCount());
-        indices.assign(mesher.indices(), mesher.indices() + mesher.indexCount());
+        auto tail = [](auto& to, const auto* from, int kept, int count) {
+            to.resize(static_cast<std::size_t>(count));
+            std::copy(from + kept, from + count, to.begin() + kept);
+        };
+        tail(vertices, mesher.vertices(), mesher.keptVertices(), mesher.vertexCount());
+        tail(normals, mesher.normals(), mesher.keptVertices(), mesher.vertexCount());
+        tail(indices, mesher.indices(), mesher.keptIndices(), mesher.indexCount());
     }
     typename ChunkMesher<M>::Previous previous() const {
-        return {vertices.data(), normals.data(), indices.data(), static_cast<int>(vertices.size()),
-                static_cast<int>(indices.size())};
+        return {vertices.data(),
+                normals.data(),
+                indices.data(),
+                static_cast<int>(vertices.size()),
+                static_cast<int>(indices.size()),
+                overwritten};
     }
 };
+
+// The owner's copy of the build against a mesher's fresh March.
+template <int M>
+void expectSameBuild(const Owner<M>& a, const ChunkMesher<M>& b, const std::string& what) {
+    ASSERT_EQ(a.vertices.size(), static_cast<std::size_t>(b.vertexCount())) << what;
+    ASSERT_EQ(a.indices.size(), static_cast<std::size_t>(b.indexCount())) << what;
+    for (int v = 0; v < b.vertexCount(); ++v) {
+        ASSERT_EQ(a.vertices[static_cast<std::size_t>(v)], b.vertices()[v]) << what << " vertex " << v;
+        ASSERT_EQ(a.normals[static_cast<std::size_t>(v)], b.normals()[v]) << what << " normal " << v;
+    }
+    for (int i = 0; i < b.indexCount(); ++i)
+        ASSERT_EQ(a.indices[static_cast<std::size_t>(i)], b.indices()[i]) << what << " index " << i;
+}
 
 template <int M>
 void expectSameBuild(const ChunkMesher<M>& a, const ChunkMesher<M>& b, const std::string& what) {
@@ -217,7 +239,7 @@ void expectSameBuild(const ChunkMesher<M>& a, const ChunkMesher<M>& b, const std
 // samples landing a crossing exactly on a corner, samples killed and revived), each build made both ways:
 // Remesh from the last build and the changed samples, and March from scratch.
 template <int M>
-void carveAndCompare(unsigned seed, int edits) {
+void carveAndCompare(unsigned seed, int edits, bool overwritten) {
     constexpr int kCount = M * M * M;
     auto at = [](int x, int y, int z) { return x * M * M + y * M + z; };
     std::vector<float> density(kCount);
@@ -231,13 +253,14 @@ void carveAndCompare(unsigned seed, int edits) {
     const glm::vec3 offset(-centre);
     ChunkMesher<M> incremental, scratch;
     Owner<M> owner;
+    owner.overwritten = overwritten;
     incremental.Remesh(density.data(), alive.data(), offset, 0.5f, nullptr, nullptr, owner.record);
     scratch.March(density.data(), alive.data(), offset, 0.5f);
     expectSameBuild(incremental, scratch, "first build");
     owner.keep(incremental);
 
     wb::Random::seed(seed);
-    int copied = 0;
+    int copied = 0, kept = 0;
     for (int edit = 0; edit < edits; ++edit) {
         std::vector<std::uint32_t> changed(M * M, 0u);
         auto set = [&](int x, int y, int z, float value) {
@@ -271,18 +294,34 @@ void carveAndCompare(unsigned seed, int edits) {
         incremental.Remesh(density.data(), alive.data(), offset, 0.5f, changed.data(), &previous,
                            owner.record);
         scratch.March(density.data(), alive.data(), offset, 0.5f);
-        expectSameBuild(incremental, scratch, "edit " + std::to_string(edit));
+        const std::string what = "edit " + std::to_string(edit);
+        if (overwritten) {
+            owner.keep(incremental);
+            expectSameBuild(owner, scratch, what);
+            for (int v = incremental.keptVertices(); v < incremental.vertexCount(); ++v)
+                ASSERT_EQ(incremental.vertexCubes()[v], scratch.vertexCubes()[v]) << what << " vertex " << v;
+        } else {
+            EXPECT_EQ(incremental.keptVertices() + incremental.keptIndices(), 0) << what;
+            expectSameBuild(incremental, scratch, what);
+            owner.keep(incremental);
+        }
         copied += incremental.copiedCubes();
-        owner.keep(incremental);
+        kept += incremental.keptVertices();
     }
     EXPECT_GT(copied, 0) << "no build reused its predecessor";
+    if (overwritten) {
+        EXPECT_GT(kept, 0) << "no build kept its predecessor's leading part in place";
+    }
 }
 
 }  // namespace
 
 TEST(ChunkMesherTest, RemeshingFromTheLastBuildMatchesMarchingAfresh) {
-    carveAndCompare<11>(7, 120);
-    carveAndCompare<31>(8, 24);  // vertex indices past 16 bits, long rows
+    for (const bool overwritten : {false, true}) {
+        SCOPED_TRACE(overwritten ? "over the last build" : "into the mesher");
+        carveAndCompare<11>(7, 120, overwritten);
+        carveAndCompare<31>(8, 24, overwritten);  // vertex indices past 16 bits, long rows
+    }
 }
 
 TEST(ChunkMesherTest, RemeshWithoutAMatchingRecordMarchesEverything) {
