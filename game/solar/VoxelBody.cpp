@@ -163,10 +163,17 @@ void VoxelBody::HullPoints(const std::vector<glm::vec3>& vertices, std::vector<g
     };
     const float* const f = n > 0 ? &vertices[0].x : nullptr;
     for (; i + 4 <= n; i += 4) {
+        // Four packed vertices, x0 y0 z0 x1 | y1 z1 x2 y2 | z2 x3 y3 z3, turned into x, y and z.
         const float* q = f + 3 * i;
-        const __m128 x = _mm_setr_ps(q[0], q[3], q[6], q[9]);
-        const __m128 y = _mm_setr_ps(q[1], q[4], q[7], q[10]);
-        const __m128 z = _mm_setr_ps(q[2], q[5], q[8], q[11]);
+        const __m128 a = _mm_loadu_ps(q), b = _mm_loadu_ps(q + 4), c = _mm_loadu_ps(q + 8);
+        const __m128 bc = _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 0, 3, 2));    // b2 b3 c0 c1
+        const __m128 x = _mm_shuffle_ps(a, bc, _MM_SHUFFLE(3, 0, 3, 0));    // a0 a3 b2 c1
+        const __m128 ab = _mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 2, 1));    // a1 a2 b0 b0
+        const __m128 bcy = _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 0, 0, 3));   // b3 b0 c0 c2
+        const __m128 y = _mm_shuffle_ps(ab, bcy, _MM_SHUFFLE(3, 0, 2, 0));  // a1 b0 b3 c2
+        const __m128 abz = _mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2));   // a2 a2 b1 b1
+        const __m128 cz = _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0));    // c0 c0 c3 c3
+        const __m128 z = _mm_shuffle_ps(abz, cz, _MM_SHUFFLE(2, 0, 2, 0));  // a2 b1 c0 c3
         const __m128 d2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)), _mm_mul_ps(z, z));
         const __m128 t = _mm_mul_ps(tilt, d2);
         const __m128i sx = axis(x, t), sy = axis(y, t), sz = axis(z, t);

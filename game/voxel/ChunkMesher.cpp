@@ -494,7 +494,6 @@ void ChunkMesher<N>::Remesh(const float* density, const std::uint8_t* alive, con
     const std::uint32_t stamp = generation << kIndexBits;
     glm::vec3* const vertices = vertices_.data();
     glm::vec3* const normals = normals_.data();
-    std::uint32_t* const cubes = cubes_.data();
     std::uint32_t* const indices = indices_.data();
     Offset* const slots = slots_.data();
     Cube* const recorded = recordCubes_.data();
@@ -504,7 +503,7 @@ void ChunkMesher<N>::Remesh(const float* density, const std::uint8_t* alive, con
 
     // The vertex of the lattice edge in weld slot `edge`, as March makes it (its normal the raw gradient,
     // normalised once its span is done); `made` counts the vertices.
-    auto edgeIndex = [&](std::uint32_t edge, int base, std::uint32_t& made) __attribute__((always_inline))
+    auto edgeIndex = [&](std::uint32_t edge, std::uint32_t & made) __attribute__((always_inline))
                          ->std::uint32_t {
         std::uint32_t* const edgeSlot = weld + edge;
         const std::uint32_t cached = *edgeSlot;
@@ -517,7 +516,6 @@ void ChunkMesher<N>::Remesh(const float* density, const std::uint8_t* alive, con
         } else {
             index = made++;
             vertices[index] = c.vertex;
-            cubes[index] = static_cast<std::uint32_t>(base);
             slots[index] = static_cast<Offset>(c.slot);
             *slot = stamp | index;
             normals[index] = crossingGradient<N>(density, c, edge);
@@ -546,9 +544,9 @@ void ChunkMesher<N>::Remesh(const float* density, const std::uint8_t* alive, con
                     Cube{static_cast<Offset>(base), static_cast<Offset>(made), static_cast<Offset>(written)};
                 current = base;
             }
-            const std::uint32_t i0 = edgeIndex(refSlots[r], base, made);
-            const std::uint32_t i1 = edgeIndex(refSlots[r + 1], base, made);
-            const std::uint32_t i2 = edgeIndex(refSlots[r + 2], base, made);
+            const std::uint32_t i0 = edgeIndex(refSlots[r], made);
+            const std::uint32_t i1 = edgeIndex(refSlots[r + 1], made);
+            const std::uint32_t i2 = edgeIndex(refSlots[r + 2], made);
             if (i0 == i1 || i1 == i2 || i0 == i2 || zeroArea(vertices[i0], vertices[i1], vertices[i2]))
                 continue;
             indices[written] = i0;
@@ -656,13 +654,9 @@ void ChunkMesher<N>::Remesh(const float* density, const std::uint8_t* alive, con
         std::memcpy(slots + madeBefore, oldSlots + vs, (ve - vs) * sizeof(Offset));
         for (std::uint32_t v = vs; v < ve; ++v)
             table[oldSlots[v]] = stamp | (v + shift);
-        std::uint32_t* __restrict const made = cubes;
         Cube* __restrict const into = recorded + cubeCount;
         for (int k = firstCube; k <= lastCube; ++k) {
             const Cube c = oldCubes[k];
-            const std::uint32_t end = k == lastCube ? ve : oldCubes[k + 1].vertexStart;
-            for (std::uint32_t v = c.vertexStart; v < end; ++v)
-                made[v + shift] = c.base;
             into[k - firstCube] = Cube{c.base, static_cast<Offset>(c.vertexStart + shift),
                                        static_cast<Offset>(c.indexStart - is + writtenBefore)};
         }
@@ -691,6 +685,10 @@ void ChunkMesher<N>::Remesh(const float* density, const std::uint8_t* alive, con
             std::uint32_t mixed = (any | (any >> 1)) & ~(all & (all >> 1)) & kCubeBits;
             const std::uint32_t rowDirty = dirty[x * N + y];
             const int rowBase = Grid<N>::index(x, y, 0);
+            // The row's cube configurations, spread when its first cube is marched (spread rows never
+            // reach the top bits, so all ones means not yet).
+            constexpr std::uint64_t kNoFaces = ~std::uint64_t{0};
+            std::uint64_t faces = kNoFaces;
             if (rowDirty == 0) {
                 // Nothing changed near this row: its cubes are the last build's cubes of the row, whole.
                 while (nextOld < oldCubeCount && oldCubes[nextOld].base < static_cast<std::uint32_t>(rowBase))
@@ -720,8 +718,18 @@ void ChunkMesher<N>::Remesh(const float* density, const std::uint8_t* alive, con
                         continue;
                     }
                 }
-                const int count = listEdges(slotTable[cubeConfiguration<N>(rows, x, y, z)], base,
-                                            refSlots + refCount, refBases + refCount);
+                std::uint32_t configuration;
+                if constexpr (N <= 16) {
+                    // Nibble z of the four rows spread side by side: corners 0..3 of cube z, then 4..7.
+                    if (faces == kNoFaces)
+                        faces = spreadRow<N>(r0) | (spreadRow<N>(r1) << 1) | (spreadRow<N>(r2) << 2) |
+                                (spreadRow<N>(r3) << 3);
+                    configuration = static_cast<std::uint32_t>((faces >> (4 * z)) & 0xFFu);
+                } else {
+                    configuration = cubeConfiguration<N>(rows, x, y, z);
+                }
+                const int count =
+                    listEdges(slotTable[configuration], base, refSlots + refCount, refBases + refCount);
                 if (spanCount > 0 && spans[spanCount - 1].refStart >= 0)
                     spans[spanCount - 1].refEnd = refCount + count;
                 else

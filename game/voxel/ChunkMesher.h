@@ -84,7 +84,7 @@ class ChunkMesher {
     int copiedCubes() const { return copiedCubes_; }
     /// After a Remesh over a Previous marked overwritten: the build's first keptVertices() vertices and
     /// keptIndices() indices are the previous build's, unchanged, and were not written (vertices(),
-    /// normals(), indices() and vertexCubes() hold the rest at the same places). Zero otherwise.
+    /// normals() and indices() hold the rest at the same places). Zero otherwise.
     int keptVertices() const { return keptVertices_; }
     int keptIndices() const { return keptIndices_; }
 
@@ -98,8 +98,9 @@ class ChunkMesher {
     const glm::vec3* normals() const { return normals_.data(); }
     /// The last build's triangle indices (indexCount() of them).
     const std::uint32_t* indices() const { return indices_.data(); }
-    /// For each vertex of the last build, the index of the first sample of the cube that created it; the
-    /// vertices of one cube are consecutive.
+    /// For each vertex of the last March, the index of the first sample of the cube that created it; the
+    /// vertices of one cube are consecutive. Remesh leaves it alone (its Record keeps each cube's first
+    /// vertex instead).
     const std::uint32_t* vertexCubes() const { return cubes_.data(); }
 
   private:

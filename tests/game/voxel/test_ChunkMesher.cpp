@@ -229,7 +229,6 @@ void expectSameBuild(const ChunkMesher<M>& a, const ChunkMesher<M>& b, const std
     for (int v = 0; v < a.vertexCount(); ++v) {
         ASSERT_EQ(a.vertices()[v], b.vertices()[v]) << what << " vertex " << v;
         ASSERT_EQ(a.normals()[v], b.normals()[v]) << what << " normal " << v;
-        ASSERT_EQ(a.vertexCubes()[v], b.vertexCubes()[v]) << what << " vertex " << v;
     }
     for (int i = 0; i < a.indexCount(); ++i)
         ASSERT_EQ(a.indices()[i], b.indices()[i]) << what << " index " << i;
@@ -298,8 +297,6 @@ void carveAndCompare(unsigned seed, int edits, bool overwritten) {
         if (overwritten) {
             owner.keep(incremental);
             expectSameBuild(owner, scratch, what);
-            for (int v = incremental.keptVertices(); v < incremental.vertexCount(); ++v)
-                ASSERT_EQ(incremental.vertexCubes()[v], scratch.vertexCubes()[v]) << what << " vertex " << v;
         } else {
             EXPECT_EQ(incremental.keptVertices() + incremental.keptIndices(), 0) << what;
             expectSameBuild(incremental, scratch, what);
