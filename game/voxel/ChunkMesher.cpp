@@ -162,6 +162,15 @@ bool airRows(const float* density, std::array<std::uint32_t, N * N>& rows) {
     return anyAir != 0 && allAir != kAllAir;
 }
 
+// Bit z set when sample z of a row of N is above the iso level (air).
+template <int N>
+std::uint32_t airRow(const float* row) {
+    std::uint32_t bits = 0;
+    for (int z = 0; z < N; ++z)
+        bits |= static_cast<std::uint32_t>(row[z] > 0.5f) << z;
+    return bits;
+}
+
 // The configuration of cube (x, y, z) from the air rows: bit i set when corner i is air.
 template <int N>
 std::uint32_t cubeConfiguration(const std::array<std::uint32_t, N * N>& rows, int x, int y, int z) {
@@ -448,8 +457,22 @@ void ChunkMesher<N>::Remesh(const float* density, const std::uint8_t* alive, con
     copiedCubes_ = 0;
     keptVertices_ = keptIndices_ = 0;
     record.valid = false;
-    std::array<std::uint32_t, N * N> rows;
-    if (!airRows<N>(density, rows)) {
+    std::array<std::uint32_t, N* N>& rows = record.airRows;
+    bool signChange = false;
+    if (incremental) {
+        // Only the rows a changed sample lies in are read again.
+        constexpr std::uint32_t kAllAir = static_cast<std::uint32_t>((std::uint64_t{1} << N) - 1u);
+        std::uint32_t anyAir = 0, allAir = kAllAir;
+        for (int r = 0; r < N * N; ++r) {
+            if (changed[r] != 0) rows[r] = airRow<N>(density + r * N);
+            anyAir |= rows[r];
+            allAir &= rows[r];
+        }
+        signChange = anyAir != 0 && allAir != kAllAir;
+    } else {
+        signChange = airRows<N>(density, rows);
+    }
+    if (!signChange) {
         record.slots.clear();
         record.cubes.clear();
         record.vertexCount = record.indexCount = 0;

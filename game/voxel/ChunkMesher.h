@@ -55,6 +55,9 @@ class ChunkMesher {
         };
         std::vector<Offset> slots;  ///< per vertex
         std::vector<Cube> cubes;    ///< every mixed, live cube, in walk order
+        /// Bit z of airRows[x * N + y]: sample (x, y, z) was air (the rows no changed sample touches
+        /// are these again).
+        std::array<std::uint32_t, N * N> airRows{};
         int vertexCount = 0;
         int indexCount = 0;
         bool valid = false;  ///< false until a build is recorded
