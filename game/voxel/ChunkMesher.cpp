@@ -131,6 +131,51 @@ void airMask(const float* density, std::uint64_t* bits) {
         bits[i >> 6] |= static_cast<std::uint64_t>(density[i] > 0.5f) << (i & 63);
 }
 
+// Copies `count` cube records (three offsets each: first sample, first vertex, first index), adding
+// `vertexShift` to each first vertex and `indexShift` to each first index, wrapping at the offsets' width;
+// a register's worth of offsets at a time where SSE2 is there, the pattern of three repeating.
+template <typename Cube, typename Offset>
+void shiftCubes(const Cube* from, Cube* to, int count, Offset vertexShift, Offset indexShift) {
+    static_assert(sizeof(Cube) == 3 * sizeof(Offset), "a cube record is three packed offsets");
+    int k = 0;
+#if defined(__SSE2__)
+    // Three registers hold eight 16-bit records or four 32-bit ones; short runs (most) skip the set-up.
+    constexpr int kCubesPerStep = 16 / static_cast<int>(sizeof(Offset));
+    if (count >= kCubesPerStep) {
+        const short v = static_cast<short>(vertexShift), i = static_cast<short>(indexShift);
+        __m128i p0, p1, p2;
+        if constexpr (sizeof(Offset) == 2) {
+            p0 = _mm_setr_epi16(0, v, i, 0, v, i, 0, v);
+            p1 = _mm_setr_epi16(i, 0, v, i, 0, v, i, 0);
+            p2 = _mm_setr_epi16(v, i, 0, v, i, 0, v, i);
+        } else {
+            const int v4 = static_cast<int>(vertexShift), i4 = static_cast<int>(indexShift);
+            p0 = _mm_setr_epi32(0, v4, i4, 0);
+            p1 = _mm_setr_epi32(v4, i4, 0, v4);
+            p2 = _mm_setr_epi32(i4, 0, v4, i4);
+        }
+        auto add = [](__m128i a, __m128i b) {
+            if constexpr (sizeof(Offset) == 2)
+                return _mm_add_epi16(a, b);
+            else
+                return _mm_add_epi32(a, b);
+        };
+        for (; k + kCubesPerStep <= count; k += kCubesPerStep) {
+            const __m128i* in = reinterpret_cast<const __m128i*>(from + k);
+            __m128i* out = reinterpret_cast<__m128i*>(to + k);
+            _mm_storeu_si128(out, add(_mm_loadu_si128(in), p0));
+            _mm_storeu_si128(out + 1, add(_mm_loadu_si128(in + 1), p1));
+            _mm_storeu_si128(out + 2, add(_mm_loadu_si128(in + 2), p2));
+        }
+    }
+#endif
+    for (; k < count; ++k) {
+        const Cube c = from[k];
+        to[k] = Cube{c.base, static_cast<Offset>(c.vertexStart + vertexShift),
+                     static_cast<Offset>(c.indexStart + indexShift)};
+    }
+}
+
 // The next build's generation; on wrapping, the weld table is cleared (old stamps could collide with it).
 inline std::uint32_t nextGeneration(std::uint32_t generation, std::uint32_t mask,
                                     std::vector<std::uint32_t>& weld) {
@@ -677,12 +722,8 @@ void ChunkMesher<N>::Remesh(const float* density, const std::uint8_t* alive, con
         std::memcpy(slots + madeBefore, oldSlots + vs, (ve - vs) * sizeof(Offset));
         for (std::uint32_t v = vs; v < ve; ++v)
             table[oldSlots[v]] = stamp | (v + shift);
-        Cube* __restrict const into = recorded + cubeCount;
-        for (int k = firstCube; k <= lastCube; ++k) {
-            const Cube c = oldCubes[k];
-            into[k - firstCube] = Cube{c.base, static_cast<Offset>(c.vertexStart + shift),
-                                       static_cast<Offset>(c.indexStart - is + writtenBefore)};
-        }
+        shiftCubes(oldCubes + firstCube, recorded + cubeCount, lastCube - firstCube + 1,
+                   static_cast<Offset>(shift), static_cast<Offset>(writtenBefore - is));
         cubeCount += lastCube - firstCube + 1;
         vertexCount = madeBefore + (ve - vs);
         indexCount = static_cast<int>(writtenBefore + n);
