@@ -520,6 +520,7 @@ void ChunkMesher<N>::Remesh(const float* density, const std::uint8_t* alive, con
     if (!signChange) {
         record.slots.clear();
         record.cubes.clear();
+        record.rowStarts.fill(0);
         record.vertexCount = record.indexCount = 0;
         record.valid = true;
         return;
@@ -733,8 +734,13 @@ void ChunkMesher<N>::Remesh(const float* density, const std::uint8_t* alive, con
     // First the walk, into spans in walk order: runs of the last build's cubes to copy, and lists of the
     // edges the other cubes name. Then the spans in that order.
     Span* const spans = spans_.data();
-    int spanCount = 0, refCount = 0, nextOld = 0;
+    int spanCount = 0, refCount = 0, walked = 0;
+    // The last build's cubes of row r are oldCubes[oldRows[r], oldRows[r + 1]); the walk counts this
+    // build's the same way (every copied or marched cube gets one record, in walk order).
+    const Offset* const oldRows = record.rowStarts.data();
+    std::array<Offset, N * N + 1> rowStarts;
     auto addRun = [&](int first, int last) {
+        walked += last - first + 1;
         Span* const previousSpan = spanCount > 0 ? &spans[spanCount - 1] : nullptr;
         if (previousSpan && previousSpan->refStart < 0 && previousSpan->last + 1 == first)
             previousSpan->last = last;
@@ -742,29 +748,27 @@ void ChunkMesher<N>::Remesh(const float* density, const std::uint8_t* alive, con
             spans[spanCount++] = Span{first, last, -1, -1};
     };
     for (int x = 0; x < kCubesPerAxis; ++x) {
-        for (int y = 0; y < kCubesPerAxis; ++y) {
+        for (int y = 0; y < N; ++y) {
+            const int row = x * N + y;
+            rowStarts[row] = static_cast<Offset>(walked);
+            if (y == kCubesPerAxis) break;  // the grid's last sample row starts no cubes
             const std::uint32_t r0 = rows[x * N + y], r1 = rows[(x + 1) * N + y];
             const std::uint32_t r2 = rows[(x + 1) * N + y + 1], r3 = rows[x * N + y + 1];
             const std::uint32_t any = r0 | r1 | r2 | r3, all = r0 & r1 & r2 & r3;
             std::uint32_t mixed = (any | (any >> 1)) & ~(all & (all >> 1)) & kCubeBits;
-            const std::uint32_t rowDirty = dirty[x * N + y];
+            const std::uint32_t rowDirty = dirty[row];
             const int rowBase = Grid<N>::index(x, y, 0);
+            if (rowDirty == 0) {
+                // Nothing changed near this row: its cubes are the last build's cubes of the row, whole.
+                if (oldRows[row + 1] > oldRows[row]) addRun(oldRows[row], oldRows[row + 1] - 1);
+                continue;
+            }
             // The row's cube configurations, spread when its first cube is marched (spread rows never
             // reach the top bits, so all ones means not yet).
             constexpr std::uint64_t kNoFaces = ~std::uint64_t{0};
             std::uint64_t faces = kNoFaces;
-            if (rowDirty == 0) {
-                // Nothing changed near this row: its cubes are the last build's cubes of the row, whole.
-                while (nextOld < oldCubeCount && oldCubes[nextOld].base < static_cast<std::uint32_t>(rowBase))
-                    ++nextOld;
-                int last = nextOld;
-                while (last < oldCubeCount &&
-                       oldCubes[last].base < static_cast<std::uint32_t>(rowBase + kCubesPerAxis))
-                    ++last;
-                if (last > nextOld) addRun(nextOld, last - 1);
-                nextOld = last;
-                continue;
-            }
+            int nextOld = incremental ? oldRows[row] : 0;
+            const int rowEnd = incremental ? oldRows[row + 1] : 0;
             while (mixed != 0) {
                 const int z = __builtin_ctz(mixed);
                 mixed &= mixed - 1;
@@ -772,11 +776,9 @@ void ChunkMesher<N>::Remesh(const float* density, const std::uint8_t* alive, con
                 if (!alive[base]) continue;
                 if (!((rowDirty >> z) & 1u)) {
                     // Unchanged, so in the last build too.
-                    while (nextOld < oldCubeCount &&
-                           oldCubes[nextOld].base < static_cast<std::uint32_t>(base))
+                    while (nextOld < rowEnd && oldCubes[nextOld].base < static_cast<std::uint32_t>(base))
                         ++nextOld;
-                    if (nextOld < oldCubeCount &&
-                        oldCubes[nextOld].base == static_cast<std::uint32_t>(base)) {
+                    if (nextOld < rowEnd && oldCubes[nextOld].base == static_cast<std::uint32_t>(base)) {
                         addRun(nextOld, nextOld);
                         ++nextOld;
                         continue;
@@ -799,9 +801,12 @@ void ChunkMesher<N>::Remesh(const float* density, const std::uint8_t* alive, con
                 else
                     spans[spanCount++] = Span{0, 0, refCount, refCount + count};
                 refCount += count;
+                ++walked;
             }
         }
     }
+    for (int row = kCubesPerAxis * N; row <= N * N; ++row)
+        rowStarts[row] = static_cast<Offset>(walked);
     for (int k = 0; k < spanCount; ++k) {
         if (spans[k].refStart < 0)
             copyRun(spans[k].first, spans[k].last);
@@ -816,6 +821,7 @@ void ChunkMesher<N>::Remesh(const float* density, const std::uint8_t* alive, con
     std::copy(slots + keptVertices_, slots + vertexCount, record.slots.begin() + keptVertices_);
     record.cubes.resize(static_cast<std::size_t>(cubeCount));
     std::copy(recorded + keptCubes, recorded + cubeCount, record.cubes.begin() + keptCubes);
+    record.rowStarts = rowStarts;
     record.vertexCount = vertexCount_;
     record.indexCount = indexCount_;
     record.valid = true;

@@ -58,6 +58,8 @@ class ChunkMesher {
         /// Bit z of airRows[x * N + y]: sample (x, y, z) was air (the rows no changed sample touches
         /// are these again).
         std::array<std::uint32_t, N * N> airRows{};
+        /// Where the cubes of row x * N + y begin in `cubes` (the last entry: how many there are).
+        std::array<Offset, N * N + 1> rowStarts{};
         int vertexCount = 0;
         int indexCount = 0;
         bool valid = false;  ///< false until a build is recorded
