@@ -161,6 +161,17 @@ bool Mesh::setColorRange(std::size_t first, const glm::vec4* colors, std::size_t
     return true;
 }
 
+glm::vec4* Mesh::editColorRange(std::size_t first, std::size_t count) {
+    if (first > colors_.size() || count > colors_.size() - first) return nullptr;
+    filled_ = false;
+    if (count == 0) return colors_.data() + first;
+    if (colorSpanOnly(colors_.size()))
+        markColorSpan(first, first + count);
+    else
+        markDirty();
+    return colors_.data() + first;
+}
+
 void Mesh::setColors(const std::vector<wb::Color>& colors) {
     filled_ = false;
     colors_.resize(colors.size());

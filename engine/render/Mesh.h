@@ -61,6 +61,10 @@ class Mesh {
     /// that span goes up again when nothing else changed. False (nothing changed) when the span passes
     /// the mesh's colours.
     bool setColorRange(std::size_t first, const glm::vec4* colors, std::size_t count);
+    /// Colours [first, first + count) to change in place: on a mesh already on the GPU only that span
+    /// goes up again when nothing else changed. Write them before the next upload or draw. Null (nothing
+    /// marked) when the span passes the mesh's colours.
+    glm::vec4* editColorRange(std::size_t first, std::size_t count);
     /// Replaces the texture coordinates (one per vertex, or empty).
     void setUVs(std::vector<glm::vec2> uvs);
     /// Sets the number of sub-meshes; new ones start empty, extra ones are dropped.

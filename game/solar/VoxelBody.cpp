@@ -76,8 +76,12 @@ void VoxelBody::awake() {
     if (wb::MeshRenderer* shell = _shell.get())
         if (const auto& m = shell->mesh()) {
             _shellVerts = m->vertices();
-            _shellColours = m->colors();
-            _shellColours.resize(_shellVerts.size(), glm::vec4(0.0f));
+            // The glow lives in the shell mesh's own colours, one per vertex.
+            if (m->colors().size() != _shellVerts.size()) {
+                std::vector<glm::vec4> colours = m->colors();
+                colours.resize(_shellVerts.size(), glm::vec4(0.0f));
+                m->setColors(std::move(colours));
+            }
             shellAxes_ = sharedShellAxes(_shellVerts);
         }
     if (!_impactParticles && _impactParticlesTemplate)
@@ -246,11 +250,20 @@ void VoxelBody::Build() {
     }
 }
 
-std::pair<std::size_t, std::size_t> VoxelBody::GlowShell(const glm::vec3& h, float reach) {
-    // Each shell vertex within `reach` of the crater: red = clamp((red + 1 - d / reach) × 3, 0, 1), four
-    // vertices at a time where SSE2 is there (its square root and division round as the scalar ones do).
+void VoxelBody::GlowShell(const glm::vec3& h, float reach) {
+    // Each shell vertex within `reach` of the crater: red = clamp((red + 1 - d / reach) × 3, 0, 1), in the
+    // shell mesh's own colours. First which vertices are in reach and d / reach for them, four at a time
+    // where SSE2 is there (its square root and division round as the scalar ones do), from the shared
+    // axes; then only the span they cover is edited (and sent to the GPU again).
+    wb::MeshRenderer* const shell = _shell.get();
+    wb::Mesh* const mesh = shell ? shell->mesh().get() : nullptr;
+    if (!mesh) return;
     const float reach2 = reach * reach;
-    const std::size_t n = std::min(_shellVerts.size(), _shellColours.size());
+    const std::size_t n = std::min(_shellVerts.size(), mesh->colors().size());
+    static std::vector<float> ratio;        // d / reach, where in reach
+    static std::vector<std::uint8_t> near;  // bit k of near[i / 4]: vertex i + k is in reach
+    ratio.resize(n + 4);
+    near.assign(n / 4 + 1, 0u);
     std::size_t first = n, last = 0;
     std::size_t i = 0;
 #if defined(__SSE2__)
@@ -260,7 +273,6 @@ std::pair<std::size_t, std::size_t> VoxelBody::GlowShell(const glm::vec3& h, flo
         const float* const zs = shellAxes_->z.data();
         const __m128 hx = _mm_set1_ps(h.x), hy = _mm_set1_ps(h.y), hz = _mm_set1_ps(h.z);
         const __m128 r2 = _mm_set1_ps(reach2), r = _mm_set1_ps(reach);
-        const __m128 one = _mm_set1_ps(1.0f), three = _mm_set1_ps(3.0f), zero = _mm_setzero_ps();
         for (; i + 4 <= n; i += 4) {
             const __m128 ex = _mm_sub_ps(_mm_loadu_ps(xs + i), hx);
             const __m128 ey = _mm_sub_ps(_mm_loadu_ps(ys + i), hy);
@@ -268,18 +280,12 @@ std::pair<std::size_t, std::size_t> VoxelBody::GlowShell(const glm::vec3& h, flo
             const __m128 e2 =
                 _mm_add_ps(_mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey)), _mm_mul_ps(ez, ez));
             const __m128 d = _mm_sqrt_ps(e2);
-            const int near = _mm_movemask_ps(_mm_and_ps(_mm_cmplt_ps(e2, r2), _mm_cmplt_ps(d, r)));
-            if (near == 0) continue;
-            const __m128 red = _mm_set_ps(_shellColours[i + 3].r, _shellColours[i + 2].r,
-                                          _shellColours[i + 1].r, _shellColours[i].r);
-            const __m128 glow = _mm_min_ps(
-                _mm_max_ps(_mm_mul_ps(_mm_sub_ps(_mm_add_ps(red, one), _mm_div_ps(d, r)), three), zero), one);
-            alignas(16) float out[4];
-            _mm_store_ps(out, glow);
-            for (int k = 0; k < 4; ++k)
-                if (near & (1 << k)) _shellColours[i + static_cast<std::size_t>(k)].r = out[k];
-            first = std::min(first, i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(near))));
-            last = i + 4 - static_cast<std::size_t>(__builtin_clz(static_cast<unsigned>(near)) - 28);
+            const int in = _mm_movemask_ps(_mm_and_ps(_mm_cmplt_ps(e2, r2), _mm_cmplt_ps(d, r)));
+            if (in == 0) continue;
+            _mm_storeu_ps(ratio.data() + i, _mm_div_ps(d, r));
+            near[i / 4] = static_cast<std::uint8_t>(in);
+            first = std::min(first, i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(in))));
+            last = i + 4 - static_cast<std::size_t>(__builtin_clz(static_cast<unsigned>(in)) - 28);
         }
     }
 #endif
@@ -289,11 +295,18 @@ std::pair<std::size_t, std::size_t> VoxelBody::GlowShell(const glm::vec3& h, flo
         if (!(e2 < reach2)) continue;
         const float d = std::sqrt(e2);
         if (!(d < reach)) continue;
-        _shellColours[i].r = std::clamp((_shellColours[i].r + 1.0f - d / reach) * 3.0f, 0.0f, 1.0f);
+        ratio[i] = d / reach;
+        near[i / 4] = static_cast<std::uint8_t>(near[i / 4] | (1u << (i % 4)));
         first = std::min(first, i);
         last = i + 1;
     }
-    return {first, std::max(first, last)};
+    if (last <= first) return;
+    glm::vec4* const colours = mesh->editColorRange(first, last - first) - first;
+    for (std::size_t g = first / 4; g * 4 < last; ++g)
+        for (unsigned in = near[g]; in != 0; in &= in - 1) {
+            const std::size_t v = g * 4 + static_cast<std::size_t>(__builtin_ctz(in));
+            colours[v].r = std::clamp((colours[v].r + 1.0f - ratio[v]) * 3.0f, 0.0f, 1.0f);
+        }
 }
 
 void VoxelBody::RemoveTerrain(const glm::vec3& pos, float brushSize, float amplitude, wb::GameObject* cause) {
@@ -340,13 +353,7 @@ void VoxelBody::RemoveTerrain(const glm::vec3& pos, float brushSize, float ampli
                 if (before < _terrainSurface && density >= _terrainSurface) --_currentMass;
             }
         }
-    const auto [glowFirst, glowLast] = GlowShell(h, 3.0f * brushSize);
-    // Only the span the glow wrote goes back to the shell (its colours are the shell's own copy).
-    if (wb::MeshRenderer* shell = _shell.get())
-        if (const auto& m = shell->mesh())
-            if (glowLast > glowFirst &&
-                !m->setColorRange(glowFirst, _shellColours.data() + glowFirst, glowLast - glowFirst))
-                m->setColors(_shellColours);
+    GlowShell(h, 3.0f * brushSize);
     if (!changed) {
         // Heating alone: the colours follow the temperature without a new mesh.
         if (_body && _body->_temperature != appliedTemperature_ && _mesh && !_mesh->colors().empty()) {

@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -45,8 +44,8 @@ class VoxelBody : public BodyTerrain {
     wb::Ref<wb::MeshRenderer> _meshRenderer;            ///< draws the interior
     wb::Ref<wb::MeshCollider> _meshCollider;            ///< the interior's collider (found at creation)
     glm::vec3 _chunkPos{5.0f};                          ///< centre of the grid in grid units
-    std::vector<glm::vec3> _shellVerts;                 ///< shell vertices (local)
-    std::vector<glm::vec4> _shellColours;               ///< shell vertex colours; red = crater glow
+    std::vector<glm::vec3> _shellVerts;                 ///< shell vertices (local); the shell mesh's colours
+                                                        ///< carry the crater glow in red
     /// Densities, [x][y][z] (stored x-major, as the mesher reads them); above 0.5 is empty.
     float _terrainMap[kSamples][kSamples][kSamples] = {};
     float _terrainSurface = 0.5f;  ///< iso level
@@ -74,8 +73,8 @@ class VoxelBody : public BodyTerrain {
     void Mesh();
     void Build();
     float appliedTemperature_ = 0.0f;
-    // Glows the shell around a crater; returns the span of shell vertices written, [first, second).
-    std::pair<std::size_t, std::size_t> GlowShell(const glm::vec3& h, float reach);
+    // Glows the shell around a crater, in the shell mesh's colours.
+    void GlowShell(const glm::vec3& h, float reach);
     struct ShellAxes;
     std::shared_ptr<const ShellAxes> shellAxes_;
     static std::shared_ptr<const ShellAxes> sharedShellAxes(

@@ -318,7 +318,18 @@ TEST(MeshTest, AColourSpanChangesInPlaceAndGoesUpAlone) {
     // A span past the colours changes nothing.
     EXPECT_FALSE(mesh->setColorRange(n - 1, glow.data(), 2));
     EXPECT_FALSE(mesh->setColorRange(n + 1, glow.data(), 0));
+    EXPECT_EQ(mesh->editColorRange(n - 1, 2), nullptr);
     EXPECT_EQ(mesh->colors()[n - 1], glm::vec4(0.0f));
+
+    // Colours edited where they lie go up as their span alone too.
+    const std::int64_t edited = RenderStats::snapshot().uploadedBytes;
+    glm::vec4* const span = mesh->editColorRange(10, 2);
+    ASSERT_EQ(span, mesh->colors().data() + 10);
+    span[0] = span[1] = glow[0];
+    mesh->upload();
+    EXPECT_EQ(RenderStats::snapshot().uploadedBytes - edited,
+              static_cast<std::int64_t>(2 * 12 * sizeof(float)));
+    EXPECT_EQ(mesh->colors()[11], glow[0]);
 }
 
 // Bounds are taken four vertices at a time: on every count (the tail included) and with NaNs among the

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <tuple>
 
@@ -16,6 +17,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshShapes.h"
 #include "game/solar/VoxelBody.h"
 
 using solartest::SolarWorld;
@@ -214,16 +216,56 @@ TEST(VoxelBodyTest, ACraterGlowsTheShellAroundItAndHeatAloneMakesNoImpact) {
         v->_meshRenderer = &r;
         v->_shell = &shell;
     }});
-    ASSERT_EQ(v->_shellColours.size(), 3u);
+    const std::vector<glm::vec4>& colours = v->_shell->mesh()->colors();
+    ASSERT_EQ(colours.size(), 3u);
     // Radius 1 at (5, 0, 0): the near vertex glows fully, one 5√2 away (beyond 3 × 1) stays dark.
     v->RemoveTerrain(glm::vec3(5, 0, 0), 1.0f, 10.0f, nullptr);
-    EXPECT_FLOAT_EQ(v->_shellColours[0].r, 1.0f);
-    EXPECT_FLOAT_EQ(v->_shellColours[2].r, 0.0f);
-    EXPECT_EQ(v->_shell->mesh()->colors()[0].r, 1.0f);  // written back to the shell
+    EXPECT_FLOAT_EQ(colours[0].r, 1.0f);
+    EXPECT_FLOAT_EQ(colours[2].r, 0.0f);
     // A weak touch 2 units off: red = (0 + 1 - 2/3) × 3 = 1 at the near vertex; none at the far one.
     v->RemoveTerrain(glm::vec3(-3, 0, 0), 1.0f, 0.05f, &body.gameObject());
-    EXPECT_FLOAT_EQ(v->_shellColours[1].r, 1.0f);
-    EXPECT_FLOAT_EQ(v->_shellColours[2].r, 0.0f);
+    EXPECT_FLOAT_EQ(colours[1].r, 1.0f);
+    EXPECT_FLOAT_EQ(colours[2].r, 0.0f);
+}
+
+// On a whole shell (hundreds of vertices, four at a time) every vertex in reach takes the glow's rule and
+// every other keeps its colour, crater after crater, bit for bit as the rule reads one vertex at a time.
+TEST(VoxelBodyTest, TheShellGlowFollowsItsRuleOnEveryVertex) {
+    SolarWorld w;
+    VoxelBody* v = nullptr;
+    w.body({.extra = [&](wb::GameObject& g, Body&) {
+        auto& r = g.addComponent<wb::MeshRenderer>(std::make_shared<wb::Mesh>(),
+                                                   std::make_shared<wb::Material>(nullptr));
+        wb::GameObject& shellObj = w.scene.createObject("Shell", &g.transform());
+        auto shellMesh = wb::MeshShapes::icosphere(5.05f, 3);
+        shellMesh->setColors(std::vector<glm::vec4>(shellMesh->vertices().size(), glm::vec4(0, 0.2f, 0, 1)));
+        auto& shell =
+            shellObj.addComponent<wb::MeshRenderer>(shellMesh, std::make_shared<wb::Material>(nullptr));
+        v = &g.addComponent<VoxelBody>();
+        v->_meshRenderer = &r;
+        v->_shell = &shell;
+    }});
+    const std::vector<glm::vec3> verts = v->_shell->mesh()->vertices();
+    std::vector<glm::vec4> expected = v->_shell->mesh()->colors();
+    ASSERT_GT(verts.size(), 600u);
+    const struct {
+        glm::vec3 at;
+        float radius;
+    } hits[] = {{{5, 0, 0}, 2.5f}, {{0, -5, 0.5f}, 1.0f}, {{3, 3, 2.6f}, 0.4f}, {{4.9f, 0.1f, 0}, 2.5f}};
+    for (const auto& hit : hits) {
+        const float reach = 3.0f * hit.radius;
+        for (std::size_t i = 0; i < verts.size(); ++i) {
+            const float d = glm::length(verts[i] - hit.at);
+            if (d < reach) expected[i].r = std::clamp((expected[i].r + 1.0f - d / reach) * 3.0f, 0.0f, 1.0f);
+        }
+        v->RemoveTerrain(hit.at, hit.radius, 10.0f, nullptr);
+        const std::vector<glm::vec4>& got = v->_shell->mesh()->colors();
+        ASSERT_EQ(got.size(), expected.size());
+        int wrong = 0;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            wrong += std::memcmp(&got[i], &expected[i], sizeof(glm::vec4)) != 0;
+        EXPECT_EQ(wrong, 0) << "radius " << hit.radius;
+    }
 }
 
 TEST(VoxelBodyTest, ACraterFromElsewhereThrowsDustButHeatDoesNot) {
