@@ -718,11 +718,24 @@ void ChunkMesher<N>::Remesh(const float* density, const std::uint8_t* alive, con
                 marchAt(static_cast<int>(oldCubes[k].base));
             return;
         }
-        std::memcpy(vertices + madeBefore, previous->vertices + vs, (ve - vs) * sizeof(glm::vec3));
-        std::memcpy(normals + madeBefore, previous->normals + vs, (ve - vs) * sizeof(glm::vec3));
-        std::memcpy(slots + madeBefore, oldSlots + vs, (ve - vs) * sizeof(Offset));
-        for (std::uint32_t v = vs; v < ve; ++v)
-            table[oldSlots[v]] = stamp | (v + shift);
+        if (ve - vs <= 16) {
+            // Most runs are a cube or two: copied in line rather than through three library calls.
+            glm::vec3* __restrict const toVertices = vertices + madeBefore;
+            glm::vec3* __restrict const toNormals = normals + madeBefore;
+            Offset* __restrict const toSlots = slots + madeBefore;
+            for (std::uint32_t v = vs; v < ve; ++v) {
+                toVertices[v - vs] = previous->vertices[v];
+                toNormals[v - vs] = previous->normals[v];
+                toSlots[v - vs] = oldSlots[v];
+                table[oldSlots[v]] = stamp | (v + shift);
+            }
+        } else {
+            std::memcpy(vertices + madeBefore, previous->vertices + vs, (ve - vs) * sizeof(glm::vec3));
+            std::memcpy(normals + madeBefore, previous->normals + vs, (ve - vs) * sizeof(glm::vec3));
+            std::memcpy(slots + madeBefore, oldSlots + vs, (ve - vs) * sizeof(Offset));
+            for (std::uint32_t v = vs; v < ve; ++v)
+                table[oldSlots[v]] = stamp | (v + shift);
+        }
         shiftCubes(oldCubes + firstCube, recorded + cubeCount, lastCube - firstCube + 1,
                    static_cast<Offset>(shift), static_cast<Offset>(writtenBefore - is));
         cubeCount += lastCube - firstCube + 1;
