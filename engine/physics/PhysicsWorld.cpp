@@ -466,10 +466,10 @@ void PhysicsWorld::colliderShapeChanged(Collider& c) {
     const bool lone = c.placed_ && c.compoundChild_ && c.shape_ && b && b->world_ == this &&
                       b->inBulletWorld_ && !b->dirty_ && b->colliders_.size() == 1 &&
                       b->colliders_[0] == &c && b->body_->getCollisionShape() == c.shape_.get();
-    if (c.placed_ && c.compoundChild_ && b && b->inBulletWorld_) {
+    if (c.placed_ && c.compoundChild_ && b && b->inBulletWorld_ && mayHaveSleepers()) {
         // What sleeps on the body must fall if the new shape no longer holds it up. The broadphase
         // finds who is near: a frame of craters on every body would make a walk of all bodies
-        // quadratic.
+        // quadratic. In a world where nothing can sleep there is nobody to wake.
         btVector3 lo, hi;
         b->body_->getAabb(lo, hi);
         WakeInBox wake;
@@ -488,8 +488,20 @@ void PhysicsWorld::colliderShapeChanged(Collider& c) {
     needsFlush_ = true;
 }
 
+bool PhysicsWorld::mayHaveSleepers() {
+    if (!sleepersKnown_) {
+        // Bullet lets a body fall asleep only below both thresholds: a zero one keeps it awake.
+        anySleepers_ = std::any_of(bodies_.begin(), bodies_.end(), [](const Rigidbody* b) {
+            return (b->sleepLinear_ > 0.0f && b->sleepAngular_ > 0.0f) || b->sleptByHand_;
+        });
+        sleepersKnown_ = true;
+    }
+    return anySleepers_;
+}
+
 void PhysicsWorld::addBody(Rigidbody& b) {
     if (b.world_ == this) return;
+    sleepersKnown_ = false;
     b.world_ = this;
     b.dirty_ = true;
     b.applyGravityFlag();
@@ -501,6 +513,7 @@ void PhysicsWorld::addBody(Rigidbody& b) {
 
 void PhysicsWorld::removeBody(Rigidbody& b) {
     if (b.world_ != this) return;
+    sleepersKnown_ = false;
     b.world_ = nullptr;  // first, so colliders resolving their body pass over it
     if (b.inBulletWorld_) {
         btVector3 lo, hi;

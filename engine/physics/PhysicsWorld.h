@@ -149,6 +149,8 @@ class PhysicsWorld : public SceneSystem {
     void bodyChanged(Rigidbody& b);
     /// Engine use: wakes every body whose box overlaps [lo, hi].
     void wakeBodiesIn(const glm::vec3& lo, const glm::vec3& hi);
+    /// Engine use (Rigidbody): a body's sleep thresholds changed or it was put to sleep.
+    void sleepingChanged() { sleepersKnown_ = false; }
     /// Engine use: true when two Bullet objects may make contact under the layer matrix.
     bool objectsCollide(const btCollisionObject* a, const btCollisionObject* b) const;
 
@@ -176,6 +178,9 @@ class PhysicsWorld : public SceneSystem {
     bool swapShape(Collider& c);
     static glm::vec3 autoCentreOfMass(const Rigidbody& b, const glm::vec3& objPos, const glm::quat& objRot);
     void removeBodyFromBullet(Rigidbody& b);
+    // False when no body of this world can be asleep: every one has a zero sleep threshold (the
+    // simulation never puts it to sleep) and none was put to sleep by hand. Counted again after a change.
+    bool mayHaveSleepers();
     void syncIn(float dt);
     void syncOut();
     void syncStandalone(Collider& c);
@@ -195,6 +200,7 @@ class PhysicsWorld : public SceneSystem {
     bool stepping_ = false;  // a hook of this step may not start another
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
+    bool sleepersKnown_ = false, anySleepers_ = true;
     std::vector<Collider*> pendingColliders_;
     std::vector<Collider*> pendingSwaps_;  // lone body shapes whose new shape goes in at the next flush
     std::vector<Rigidbody*> pendingBodies_;

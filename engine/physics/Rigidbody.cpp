@@ -295,6 +295,8 @@ bool Rigidbody::isSleeping() const {
 
 void Rigidbody::sleep() {
     if (!inBulletWorld_ || kinematic_) return;
+    sleptByHand_ = true;
+    if (world_) world_->sleepingChanged();
     body_->setLinearVelocity(btVector3(0, 0, 0));
     body_->setAngularVelocity(btVector3(0, 0, 0));
     body_->setActivationState(ISLAND_SLEEPING);
@@ -307,6 +309,7 @@ void Rigidbody::wakeUp() {
 void Rigidbody::setSleepThresholds(float linear, float angular) {
     sleepLinear_ = std::max(linear, 0.0f);
     sleepAngular_ = std::max(angular, 0.0f);
+    if (world_) world_->sleepingChanged();
     body_->setSleepingThresholds(sleepLinear_, sleepAngular_);
 }
 

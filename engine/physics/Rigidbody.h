@@ -186,6 +186,7 @@ class Rigidbody : public Component {
     float maxAngularVelocity_ = 7.0f;
     float sleepLinear_ = 0.1f;
     float sleepAngular_ = 0.1f;
+    bool sleptByHand_ = false;  // sleep() was called once (the world keeps looking for it to wake)
     bool useGravity_ = true;
     bool kinematic_ = false;
     unsigned constraints_ = 0;

@@ -136,6 +136,31 @@ TEST(PhysicsShapeSwap, LoweringAPieceWakesTheBodyAsleepOnItAndItFalls) {
     EXPECT_NEAR(p.body->position().y, 0.5f, 0.05f);
 }
 
+// In a world where the simulation puts nobody to sleep (zero thresholds) the search for sleepers to wake
+// is skipped; a body put to sleep by hand on a piece that is lowered in the same frame still falls.
+TEST(PhysicsShapeSwap, ABodyPutToSleepByHandWakesWhenNothingElseCanSleep) {
+    PhysicsScene s;
+    auto floor = test::quad(20);
+    s.scene.createObject("floor").addComponent<MeshCollider>().setMesh(floor.vertices, floor.indices);
+    Piece p = piece(s, {0, 0.5f, 0}, box({-2, -0.5f, -2}, {2, 0.5f, 2}));
+    p.body->setSleepThresholds(0.0f, 0.0f);
+    GameObject& ball = s.scene.createObject("ball");
+    ball.transform().setPosition({0, 1.5f, 0});
+    ball.addComponent<SphereCollider>();
+    Rigidbody& rb = ball.addComponent<Rigidbody>();
+    rb.setSleepThresholds(0.0f, 0.0f);
+    s.frames(150);
+    ASSERT_NEAR(rb.position().y, 1.5f, 0.05f);
+    ASSERT_FALSE(rb.isSleeping());
+    rb.sleep();
+    ASSERT_TRUE(rb.isSleeping());
+
+    const test::TriMesh lowered = box({-2, -0.5f, -2}, {2, 0.0f, 2});
+    ASSERT_TRUE(p.mesh->setMesh(lowered.vertices, lowered.indices));
+    s.frames(100);
+    EXPECT_NEAR(rb.position().y, 1.0f, 0.05f) << "the ball stayed in the air";
+}
+
 // The pair between the ball and the platform was made for a hull; after the switch it must be made
 // for triangles (a stale one reads the triangle mesh as a hull).
 TEST(PhysicsShapeSwap, AKinematicPlatformTurnedToItsTrianglesStillCarriesTheBall) {
