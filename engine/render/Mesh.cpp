@@ -223,8 +223,11 @@ bool Mesh::assignGeometry(const glm::vec3* vertices, const glm::vec3* normals, s
                                keptIndices, vertices_.size(), current.size()));
         return false;
     }
-    if (!indicesWithin(current.data(), keptIndices, vertexCount) ||
-        !indicesWithin(indices + keptIndices, indexCount - keptIndices, vertexCount))
+    // The mesh's own indices all name its vertices (every setter keeps that true), so the kept ones need
+    // checking only when there will be fewer vertices.
+    const bool keptFit =
+        vertexCount >= vertices_.size() || indicesWithin(current.data(), keptIndices, vertexCount);
+    if (!keptFit || !indicesWithin(indices + keptIndices, indexCount - keptIndices, vertexCount))
         return false;
     // Cut back to the kept part, then the rest appended (copied once, nothing zeroed first).
     auto tail = [](auto& to, const auto* from, std::size_t kept, std::size_t count) {
