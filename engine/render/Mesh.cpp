@@ -149,26 +149,21 @@ void Mesh::setColors(std::vector<glm::vec4> colors) {
 }
 
 bool Mesh::setColorRange(std::size_t first, const glm::vec4* colors, std::size_t count) {
-    if (first > colors_.size() || count > colors_.size() - first) return false;
-    if (count == 0) return true;
-    filled_ = false;
-    const bool spanOnly = colorSpanOnly(colors_.size());
-    std::memcpy(&colors_[first], colors, count * sizeof(glm::vec4));
-    if (spanOnly)
-        markColorSpan(first, first + count);
-    else
-        markDirty();
+    glm::vec4* const to = editColorRange(first, count);
+    if (!to) return false;
+    if (count > 0) std::memcpy(to, colors, count * sizeof(glm::vec4));
     return true;
 }
 
 glm::vec4* Mesh::editColorRange(std::size_t first, std::size_t count) {
     if (first > colors_.size() || count > colors_.size() - first) return nullptr;
-    filled_ = false;
-    if (count == 0) return colors_.data() + first;
-    if (colorSpanOnly(colors_.size()))
-        markColorSpan(first, first + count);
-    else
-        markDirty();
+    if (count > 0) {
+        filled_ = false;
+        if (colorSpanOnly(colors_.size()))
+            markColorSpan(first, first + count);
+        else
+            markDirty();
+    }
     return colors_.data() + first;
 }
 

@@ -502,7 +502,7 @@ void ChunkMesher<N>::Remesh(const float* density, const std::uint8_t* alive, con
     copiedCubes_ = 0;
     keptVertices_ = keptIndices_ = 0;
     record.valid = false;
-    std::array<std::uint32_t, N* N>& rows = record.airRows;
+    auto& rows = record.airRows;
     bool signChange = false;
     if (incremental) {
         // Only the rows a changed sample lies in are read again.
